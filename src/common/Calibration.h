@@ -1,0 +1,5 @@
+#pragma once
+// Calibration points and factors per sensor (\calibrator\cofe.ini).
+namespace pellorin {
+struct Calibration {};
+}  // namespace pellorin

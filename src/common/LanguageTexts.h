@@ -1,0 +1,5 @@
+#pragma once
+// The texts of the current language by number.
+namespace pellorin {
+struct LanguageTexts {};
+}  // namespace pellorin

@@ -1,0 +1,60 @@
+#pragma once
+// Settings and result files in the Windows profile-file form.
+//
+// Rules kept from the profile API: sections and keys match without regard to case, keys may hold
+// blanks, the first match wins, the value is everything after "=" to the end of the line, a key is
+// replaced in place, a new key goes to the end of its section, a new section to the end of the
+// file, a missing file is created (never its folder); comments and blank lines stay as they are.
+//
+// Encodings: a file that starts with a UTF-16LE byte-order mark is read and written as UTF-16LE
+// with BOM (the wide interface). Any other file is read and written in the lane's 8-bit code page
+// (Windows-1252 unless set otherwise). New files take the wide form unless the 8-bit interface
+// is selected ([LANGUAGE] "Vesion").
+// Writes replace the file atomically (temporary file, flush, rename).
+// Reads are served from a parsed copy of each file, dropped when the file changes on disk.
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <stdexcept>
+
+namespace pellorin {
+
+// [LANGUAGE] "Vesion": true selects the 8-bit interface (values trimmed), false the wide one.
+void SetIniEightBit(bool eightBit);
+bool IniEightBit();
+// The 8-bit code page ("windows-1252" by default).
+void SetIniCodePage(const QString& codecName);
+
+// One value; missing file, section or key gives "". At most width + 1 characters; cut before
+// the first literal "/n". Never throws.
+QString ReadIni(const QString& section, const QString& key, int width, const QString& file);
+
+enum class IniType { Text = 0, Int16 = 1, Int32 = 2, Single = 3, Double = 4, Bool = 5, Byte = 6 };
+
+// A value that does not convert to the asked type.
+class IniConversionError : public std::runtime_error {
+public:
+    IniConversionError(const QString& section, const QString& key, const QString& value);
+    QString section, key, value;
+};
+
+// Typed read: empty gives 0, false or "". A bool is false for "0" or "FALSE" (any case), true
+// otherwise. Accepts a leading blank and ".5". Throws IniConversionError when it does not convert.
+QVariant ReadIniValue(const QString& section, const QString& key, int width, const QString& file,
+                      IniType type);
+
+// Replaces, appends or creates as the profile API does. False on failure, never throws.
+bool WriteIni(const QString& section, const QString& key, const QString& value, const QString& file);
+
+// Several keys of one section in one atomic write, in the given order.
+bool WriteIniSection(const QString& section, const QList<QPair<QString, QString>>& keyValues,
+                     const QString& file);
+
+// The keys of a section in file order, and the section names (empty when missing).
+QStringList IniKeys(const QString& section, const QString& file);
+QStringList IniSections(const QString& file);
+
+// Drops every parsed copy (tests, and after a file is replaced behind the engine's back).
+void IniDropCache();
+
+}  // namespace pellorin
