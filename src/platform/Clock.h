@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace pellorin {
 
@@ -43,6 +44,7 @@ std::unique_ptr<Clock> MakeRealClock();
 class SimulatedClock : public Clock {
 public:
     explicit SimulatedClock(QDateTime start = QDateTime(QDate(2026, 1, 5), QTime(8, 0)));
+    ~SimulatedClock() override;
     qint64 nowMs() const override;
     QDateTime currentDateTime() const override;
     void wait(qint64 ms, const std::function<bool()>& stop) override;
