@@ -232,8 +232,14 @@ void SetKey(Doc& doc, const QString& section, const QString& key, const QString&
             line.text = line.text.left(line.text.indexOf('=') + 1) + value;
             return;
         }
-        int at = s.end;  // after the section's last line that is not blank
-        while (at - 1 > s.header && doc.lines[at - 1].text.trimmed().isEmpty()) --at;
+        // After the section's last line that is neither blank nor a comment: blank lines and a
+        // comment before the next section stay with that section.
+        int at = s.end;
+        while (at - 1 > s.header) {
+            const QString t = doc.lines[at - 1].text.trimmed();
+            if (!t.isEmpty() && !t.startsWith(';')) break;
+            --at;
+        }
         if (doc.lines[at - 1].eol.isEmpty()) doc.lines[at - 1].eol = doc.newEol;
         doc.lines.insert(doc.lines.begin() + at, Line{key + '=' + value, doc.newEol});
     } else {
