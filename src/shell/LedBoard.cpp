@@ -81,7 +81,7 @@ void LedBoard::show(int /*unit*/, int /*model*/, int style, const QString& text,
 }
 
 std::unique_ptr<LedBoard> MakeLedBoard(const LedBoardSetup& setup, const QStringList& ports,
-                                       int& ledEnabled) {
+                                       int16_t& ledEnabled) {
     if (setup.LedPort == QLatin1String("None")) {
         ledEnabled = 0;
         return nullptr;

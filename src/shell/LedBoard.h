@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <memory>
 
 namespace pellorin {
@@ -68,6 +69,6 @@ struct LedBoardSetup {
 // cannot be opened) no board: ledEnabled is cleared, and for a port missing from the list
 // "Please check if the LED port exists : " + port is shown with the title "LED Port Err".
 std::unique_ptr<LedBoard> MakeLedBoard(const LedBoardSetup& setup, const QStringList& ports,
-                                       int& ledEnabled);
+                                       int16_t& ledEnabled);
 
 }  // namespace pellorin

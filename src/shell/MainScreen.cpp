@@ -73,7 +73,7 @@ void MainScreen::setTablet(TabletLink* tablet) {
 
 void MainScreen::load() {
     if (configSource_) config_ = configSource_();
-    // MERGE-RESULTS     State().results.TestOptionString = TestOptions();
+    State().results.TestOptionString = TestOptions();
     for (int i = 0; i < 5; ++i) ButtonState(i, true);
 }
 
@@ -100,6 +100,8 @@ void MainScreen::readDemoLines() {
         demoExhaust_ = ReadLines(QStringLiteral("\\DEMO\\DEMO_ExGas.TXT"));
     if (config_.useEquipment[9] && config_.instrumentDemo[9])
         demoSound_ = ReadLines(QStringLiteral("\\demo\\demo_Sound.txt"));
+    Shell().DemoExhaustLines = demoExhaust_;
+    Shell().DemoSoundLines = demoSound_;
 }
 
 void MainScreen::onTabletConnected(int tablet) {

@@ -42,7 +42,7 @@ ShellSettings LoadShellSettings() {
     s.AsaPort = Text(aux, QStringLiteral("Port"), QStringLiteral("None"));
     s.AsaLine = Text(aux, QStringLiteral("Settings"), QStringLiteral("9600,n,8,1"));
 
-    const QString svc = QStringLiteral("SERVICE");
+    const QString svc = QStringLiteral("SERVICEPROGRAM");
     s.TwoDirectionServiceCommand = Text(svc, QStringLiteral("Two Direction Command"), QString());
     s.ServiceSocketName = Text(svc, QStringLiteral("Socket Name"), QStringLiteral("pellorin-service"));
     return s;

@@ -18,7 +18,7 @@ struct ShellSettings {
     QString AsaPort = QStringLiteral("None");          // "Port": "None" = no stop device
     QString AsaLine = QStringLiteral("9600,n,8,1");    // "Settings"
 
-    // [SERVICE]
+    // [SERVICEPROGRAM]
     QString TwoDirectionServiceCommand;  // "Two Direction Command": outside service program
     QString ServiceSocketName;           // "Socket Name": local socket of the service program
 };

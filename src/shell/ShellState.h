@@ -14,8 +14,12 @@ struct ShellState {
     bool DbLoginRequired = false;
     // The start-up list of serial ports ("COMn" names whose device exists).
     QStringList SerialPorts;
-    // All five demo data files exist.
-    bool DemoFilesPresent = false;
+    // The lane equipment's serial number (registry "SerialNo", unscrambled), "" when none.
+    QString EquipmentSerialNo;
+    // The lines of the exhaust-gas and sound-level demo files, 1-based (element 0 empty),
+    // filled by the main screen's activation for the demo simulators.
+    QStringList DemoExhaustLines;
+    QStringList DemoSoundLines;
 };
 
 ShellState& Shell();

@@ -28,8 +28,8 @@ FrmLogin::FrmLogin(LoginPurpose purpose, LoginCheck check, LoginSettings setting
     setModal(true);
     setMinimumWidth(420);
 
-    auto* title = new QLabel(LoginPurposeTitle(purpose), this);
-    title->setProperty("role", "heading");
+    title_ = new QLabel(LoginPurposeTitle(purpose), this);
+    title_->setProperty("role", "heading");
     user_ = new QLineEdit(session_.settings().defaultUser, this);
     user_->setObjectName(QStringLiteral("Txt_User"));
     user_->setMaxLength(40);
@@ -37,7 +37,12 @@ FrmLogin::FrmLogin(LoginPurpose purpose, LoginCheck check, LoginSettings setting
     password_->setObjectName(QStringLiteral("Txt_Password"));
     password_->setEchoMode(QLineEdit::Password);
     password_->setMaxLength(64);
+    repeat_ = new QLineEdit(this);
+    repeat_->setObjectName(QStringLiteral("Txt_Repeat"));
+    repeat_->setEchoMode(QLineEdit::Password);
+    repeat_->setMaxLength(64);
     message_ = new QLabel(this);
+    message_->setWordWrap(true);
     message_->setProperty("role", "error");
     ok_ = new QPushButton(QStringLiteral("OK"), this);
     ok_->setObjectName(QStringLiteral("cmdOK"));
@@ -49,13 +54,16 @@ FrmLogin::FrmLogin(LoginPurpose purpose, LoginCheck check, LoginSettings setting
     form->setVerticalSpacing(12);
     form->addRow(QStringLiteral("User"), user_);
     form->addRow(QStringLiteral("Password"), password_);
+    form->addRow(QStringLiteral("Repeat password"), repeat_);
+    form->setRowVisible(repeat_, false);
+    form_ = form;
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(cancel);
     buttons->addWidget(ok_);
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(28, 24, 28, 22);
-    box->addWidget(title);
+    box->addWidget(title_);
     box->addSpacing(14);
     box->addLayout(form);
     box->addWidget(message_);
@@ -69,7 +77,33 @@ FrmLogin::FrmLogin(LoginPurpose purpose, LoginCheck check, LoginSettings setting
 
 QString FrmLogin::messageText() const { return message_->text(); }
 
+void FrmLogin::offerFirstUser(FirstUserCreator create) {
+    create_ = std::move(create);
+    title_->setText(QStringLiteral("Set up the first user"));
+    message_->setProperty("role", "muted");
+    message_->setText(QStringLiteral("No user is set up on this lane computer yet. The first user gets every right."));
+    form_->setRowVisible(repeat_, true);
+    user_->setFocus();
+}
+
 void FrmLogin::tryLogin() {
+    if (create_) {
+        if (user_->text().trimmed().isEmpty() || password_->text().size() < 6) {
+            message_->setText(QStringLiteral("Enter a user name and a password of at least 6 characters."));
+            return;
+        }
+        if (password_->text() != repeat_->text()) {
+            message_->setText(QStringLiteral("The two passwords differ."));
+            repeat_->clear();
+            return;
+        }
+        if (!create_(user_->text().trimmed(), password_->text())) {
+            message_->setText(QStringLiteral("The user could not be saved."));
+            return;
+        }
+        create_ = nullptr;
+        repeat_->clear();
+    }
     const LoginResult r = session_.attempt(user_->text(), password_->text());
     password_->clear();
     if (r == LoginResult::LoggedIn) {

@@ -12,7 +12,7 @@
 #include "shell/LedBoard.h"
 #include "shell/TabletLink.h"
 #include "shell/ui/DockedScreens.h"
-#include "shell/ui/MenuButton.h"
+#include "shell/ui/MenuTile.h"
 #include "shell/ui/ShellStyle.h"
 
 namespace pellorin {
@@ -75,16 +75,16 @@ FrmMain::FrmMain(MainScreen& logic, QWidget* parent) : QWidget(parent), logic_(l
     tl->addWidget(clock_);
 
     const struct {
-        MenuButton::Icon icon;
+        MenuTile::Icon icon;
         const char* key;
         const char* caption;
-    } menu[5] = {{MenuButton::Icon::Setup, "F5", "Setup"},
-                 {MenuButton::Icon::Service, "F6", "Service"},
-                 {MenuButton::Icon::Database, "F7", "Database"},
-                 {MenuButton::Icon::Test, "F8", "Test"},
-                 {MenuButton::Icon::Exit, "F4", "Exit"}};
+    } menu[5] = {{MenuTile::Icon::Setup, "F5", "Setup"},
+                 {MenuTile::Icon::Service, "F6", "Service"},
+                 {MenuTile::Icon::Database, "F7", "Database"},
+                 {MenuTile::Icon::Test, "F8", "Test"},
+                 {MenuTile::Icon::Exit, "F4", "Exit"}};
     for (int i = 0; i < 5; ++i) {
-        auto* b = new MenuButton(menu[i].icon, QString::fromLatin1(menu[i].key), QString::fromLatin1(menu[i].caption), this);
+        auto* b = new MenuTile(menu[i].icon, QString::fromLatin1(menu[i].key), QString::fromLatin1(menu[i].caption), this);
         b->setObjectName(QStringLiteral("cmdMenu%1").arg(i));
         connect(b, &QAbstractButton::clicked, this, [this, i] { logic_.press(i); });
         buttons_[size_t(i)] = b;

@@ -15,7 +15,7 @@ class QFrame;
 
 namespace pellorin {
 
-class MenuButton;
+class MenuTile;
 class TabletLink;
 
 class FrmMain : public QWidget {
@@ -38,7 +38,7 @@ public:
     // A docked screen closes (its unload): the home panel shows and the activation is redone.
     void undock();
     QWidget* dockedWidget() const { return docked_; }
-    MenuButton* menuButton(int index) const { return buttons_[size_t(index)]; }
+    MenuTile* menuButton(int index) const { return buttons_[size_t(index)]; }
     QWidget* dockArea() const { return dockArea_; }
 
     // Status labels the start screen sets: vehicle type and its caption.
@@ -64,7 +64,7 @@ private:
 
     MainScreen& logic_;
     TabletLink* tablet_ = nullptr;
-    std::array<MenuButton*, 5> buttons_{};
+    std::array<MenuTile*, 5> buttons_{};
     QFrame* titleBar_;
     QLabel* wordmark_;
     QLabel* station_;

@@ -5,11 +5,11 @@
 
 namespace pellorin {
 
-class MenuButton : public QAbstractButton {
+class MenuTile : public QAbstractButton {
     Q_OBJECT
 public:
     enum class Icon { Setup, Service, Database, Test, Exit };
-    MenuButton(Icon icon, const QString& key, const QString& caption, QWidget* parent = nullptr);
+    MenuTile(Icon icon, const QString& key, const QString& caption, QWidget* parent = nullptr);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,4 +1,4 @@
-#include "shell/ui/MenuButton.h"
+#include "shell/ui/MenuTile.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -9,26 +9,26 @@ namespace pellorin {
 
 using namespace shellstyle;
 
-MenuButton::MenuButton(Icon icon, const QString& key, const QString& caption, QWidget* parent)
+MenuTile::MenuTile(Icon icon, const QString& key, const QString& caption, QWidget* parent)
     : QAbstractButton(parent), icon_(icon), key_(key) {
     setText(caption);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
 }
 
-void MenuButton::enterEvent(QEnterEvent* event) {
+void MenuTile::enterEvent(QEnterEvent* event) {
     hover_ = true;
     update();
     QAbstractButton::enterEvent(event);
 }
 
-void MenuButton::leaveEvent(QEvent* event) {
+void MenuTile::leaveEvent(QEvent* event) {
     hover_ = false;
     update();
     QAbstractButton::leaveEvent(event);
 }
 
-void MenuButton::paintEvent(QPaintEvent*) {
+void MenuTile::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const bool on = isEnabled();
@@ -60,7 +60,7 @@ void MenuButton::paintEvent(QPaintEvent*) {
     p.drawText(QRectF(r.left(), iconBox.bottom() + 6, r.width(), 28), Qt::AlignCenter, text());
 }
 
-void MenuButton::drawIcon(QPainter& p, const QRectF& b, const QColor& c) const {
+void MenuTile::drawIcon(QPainter& p, const QRectF& b, const QColor& c) const {
     const qreal w = std::max<qreal>(2.0, b.width() / 12);
     p.setPen(QPen(c, w, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(Qt::NoBrush);
