@@ -173,7 +173,11 @@ QString FormatPattern(double v, const QString& pattern) {
     const qsizetype dot = num.indexOf('.');
     const QString intPart = dot < 0 ? num : num.left(dot);
     const QString fracPart = dot < 0 ? QString() : num.mid(dot + 1);
-    const int minInt = static_cast<int>(intPart.count('0'));
+    // Every place from the first "0" on is shown ("0000000#" gives eight digits).
+    QString places = intPart;
+    places.remove(',');
+    const qsizetype firstZero = places.indexOf('0');
+    const int minInt = firstZero < 0 ? 0 : static_cast<int>(places.size() - firstZero);
     const bool grouped = intPart.contains(',');
     int maxFrac = 0, minFrac = 0;
     for (QChar c : fracPart) {
@@ -222,7 +226,7 @@ QString NumText(double v, bool single) {
     }
     const int exp10 = d.point - 1;
     std::string out;
-    if (exp10 < -5 || exp10 >= precision) {
+    if (exp10 < -4 || exp10 >= precision) {
         // 1.5E+07, 1E-06
         out = d.digits.substr(0, 1);
         if (d.digits.size() > 1) out += "." + d.digits.substr(1);
