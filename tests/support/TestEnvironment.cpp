@@ -81,6 +81,8 @@ void LaneTest::writeFile(const QString& lanePath, const QByteArray& content) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
     f.write(content);
+    f.close();
+    IniForget(path);  // the next read sees the new content at once
 }
 
 QByteArray LaneTest::readFile(const QString& lanePath) const {

@@ -56,7 +56,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
     void copyDefaultProgram();
-    // Writes a file under the program folder ("\setup\setup.ini"), folders made as needed.
+    // Writes a file under the program folder ("\setup\setup.ini"), folders made as needed; the
+    // settings engine drops its parsed copy of it.
     void writeFile(const QString& lanePath, const QByteArray& content);
     QByteArray readFile(const QString& lanePath) const;
     QString programDir() const { return dir_.path(); }
