@@ -12,17 +12,14 @@
 namespace pellorin {
 namespace {
 
-class SimulatedWaitTest : public test::LaneTest {
-protected:
-    SimulatedClock& clock() { return static_cast<SimulatedClock&>(TheClock()); }
-};
+class SimulatedWaitTest : public test::LaneTest {};
 
 TEST_F(SimulatedWaitTest, DelayAdvancesTimeAtOnceAndAbortEndsIt) {
     ASSERT_TRUE(TheClock().isSimulated());
     const qint64 t0 = TheClock().nowMs();
     Delay(1500);
     EXPECT_EQ(TheClock().nowMs() - t0, 1500);
-    EXPECT_EQ(clock().currentDateTime(), QDateTime(QDate(2026, 1, 5), QTime(8, 0, 1, 500)));
+    EXPECT_EQ(simulatedClock().currentDateTime(), QDateTime(QDate(2026, 1, 5), QTime(8, 0, 1, 500)));
 
     TheClock().schedule(300, [] { State().results.AbortTest = true; });
     const qint64 t1 = TheClock().nowMs();

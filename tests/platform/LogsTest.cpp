@@ -15,11 +15,11 @@ class LogsTest : public test::LaneTest {};
 
 TEST_F(LogsTest, DayLogLinesAreQuotedAndGoToTheDaysFile) {
     WriteDayLog("LBMTCurrent:12");
-    static_cast<SimulatedClock&>(TheClock()).advance(61500);
+    simulatedClock().advance(61500);
     WriteDayLog("two\r\nlines");
     EXPECT_EQ(readFile("\\Log\\20260105.txt"),
               QByteArray("\"2026-01-05 08:00:00--LBMTCurrent:12\"\r\n\"2026-01-05 08:01:01--two lines\"\r\n"));
-    static_cast<SimulatedClock&>(TheClock()).advance(24LL * 3600 * 1000);
+    simulatedClock().advance(24LL * 3600 * 1000);
     WriteDayLog("next day");
     EXPECT_EQ(readFile("\\Log\\20260106.txt"), QByteArray("\"2026-01-06 08:01:01--next day\"\r\n"));
 }

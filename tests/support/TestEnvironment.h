@@ -23,6 +23,10 @@ inline void PrintTo(const QByteArray& b, std::ostream* os) {
     *os << '"';
 }
 
+namespace pellorin {
+class SimulatedClock;
+}
+
 namespace pellorin::test {
 
 class GlobalEnvironment : public ::testing::Environment {
@@ -61,6 +65,8 @@ protected:
     void writeFile(const QString& lanePath, const QByteArray& content);
     QByteArray readFile(const QString& lanePath) const;
     QString programDir() const { return dir_.path(); }
+    // The simulated clock SetUp installed (fails the test when another clock was installed).
+    SimulatedClock& simulatedClock();
     ScriptedMessages messages;
 
 private:
