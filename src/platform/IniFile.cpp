@@ -124,7 +124,20 @@ struct Doc {
     QHash<QString, int> firstSection;  // lower-case name -> index into sections
 };
 
-QString Lower(const QString& s) { return s.trimmed().toCaseFolded(); }
+// The lookup form of a section or key name: trimmed and case-folded, ASCII names the fast way.
+QString Lower(const QString& s) {
+    qsizetype b = 0, e = s.size();
+    while (b < e && s[b].isSpace()) ++b;
+    while (e > b && s[e - 1].isSpace()) --e;
+    QString out(e - b, Qt::Uninitialized);
+    QChar* d = out.data();
+    for (qsizetype i = b; i < e; ++i) {
+        const char16_t c = s[i].unicode();
+        if (c >= 0x80) return s.mid(b, e - b).toCaseFolded();
+        d[i - b] = QChar(c >= 'A' && c <= 'Z' ? static_cast<char16_t>(c + 32) : c);
+    }
+    return out;
+}
 
 // "key=value": the key trimmed, the value everything after the first "=".
 bool SplitKey(const QString& text, QString* key, QString* value) {

@@ -122,6 +122,7 @@ TEST_F(IniFileTest, ReadsLikeTheProfileApi) {
         {"blanks around names", " [ A ] \r\n K =1\r\n", "A", "K", 10, false, "1"},
         {"UTF-16 file", Utf16(u"[A]\r\nK=\u00e9t\u00e9\r\n"), "A", "K", 10, false, "\u00e9t\u00e9"},
         {"UTF-16 file, 8-bit interface", Utf16(u"[A]\r\nK= x \r\n"), "A", "K", 10, true, "x"},
+        {"case of non-ASCII names", "[\xDCnit\xE9]\r\nCl\xE9=1\r\n", "\u00fcNIT\u00c9", "CL\u00c9", 10, false, "1"},
         {"code page file", "[A]\r\nK=\x80 caf\xE9\r\n", "A", "K", 10, false, "\u20ac caf\u00e9"},
     };
     for (const ReadCase& c : cases) {
