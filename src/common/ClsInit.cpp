@@ -6,10 +6,7 @@
 #include "common/ProgramEnd.h"
 #include "common/Scrambler.h"
 #include "common/SharedState.h"
-#if __has_include("common/StandardFile.h")
 #include "common/StandardFile.h"
-#define PELLORIN_HAVE_LIMITS 1
-#endif
 #include "platform/AppPath.h"
 #include "platform/FileSystem.h"
 #include "platform/IniFile.h"
@@ -543,7 +540,6 @@ void Cls_Init::Get_Setup() {
         throw ProgramEnd(QStringLiteral("missing ") + standardFile);
     }
     Limits limits = State().limits;
-#ifdef PELLORIN_HAVE_LIMITS
     limits.HeadlightLimits.DisplayRatio = res.DisplayRatio;
     limits.HeadlightLimits.OffsetUnit = res.OffsetUnit;
     limits.HeadlightLimits.DistanceOfTest = res.DistanceOfTest;
@@ -554,7 +550,6 @@ void Cls_Init::Get_Setup() {
                         standardFile, MbCritical, QStringLiteral("Error"));
         throw ProgramEnd(QStringLiteral("limits file: ") + limitsError);
     }
-#endif
 
     if (s.BrakeWithLift != 0 && s.AssOutCar != 0) {
         WriteDayLog(QStringLiteral("It can't setup brake lift and reversal available"));
