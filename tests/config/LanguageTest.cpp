@@ -47,6 +47,7 @@ TEST_F(LanguageTest, DefaultDatabaseHoldsEveryNumber) {
     EXPECT_EQ(LangTexts(341).mid(2, 2), QString::fromUtf8("√×"));
     EXPECT_EQ(LangTexts(441), "Image");
     EXPECT_EQ(LangTexts(446), "Vehicle Configuration");
+    EXPECT_EQ(LangTexts(116), "Rollers starting, keep off the brake") << "a quoted field with a comma";
     EXPECT_EQ(LanguageNames().front(), "English");
     EXPECT_TRUE(UseUnicode());
     EXPECT_FALSE(Righttoleft());

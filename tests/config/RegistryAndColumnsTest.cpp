@@ -44,6 +44,16 @@ TEST_F(RegistryTest, ValuesUnderTheProgramKey) {
     EXPECT_NE(errNo, 0);
 }
 
+TEST_F(RegistryTest, FileChoice) {
+    EXPECT_EQ(RegistryFile(), regDir.path() + "/sub/registry.ini");
+    SetRegistryFile(QString());
+    qputenv("PELLORIN_REGISTRY_FILE", QFile::encodeName(regDir.path() + "/env.ini"));
+    EXPECT_EQ(RegistryFile(), regDir.path() + "/env.ini");
+    qunsetenv("PELLORIN_REGISTRY_FILE");
+    EXPECT_TRUE(RegistryFile().endsWith("/pellorin/registry.ini"));
+    EXPECT_NE(RegistryFile(), regDir.path() + "/env.ini");
+}
+
 TEST_F(RegistryTest, SerialPortListAppends) {
     QStringList combo{"kept"};
     ClsReg::Serical_NO(combo);
