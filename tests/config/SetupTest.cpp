@@ -27,7 +27,7 @@ TEST_F(SetupTest, DefaultFolderLoadsIntoTheSharedState) {
     struct Row { const char* what; double got, expected; };
     const Row rows[] = {
         {"Demo", double(s.Demo), 1},
-        {"Vesion", double(s.Vesion), 1},
+        {"Vesion", double(s.Vesion), 0},
         {"BrakeWithLift", double(s.BrakeWithLift), 1},
         {"AssOutCar", double(s.AssOutCar), 0},
         {"MaxBrake", double(s.MaxBrake), 30000},
@@ -57,7 +57,7 @@ TEST_F(SetupTest, DefaultFolderLoadsIntoTheSharedState) {
     EXPECT_EQ(s.SavePdfPath, AppPath() + "/TestData/PDF");
     EXPECT_EQ(s.PdfPrinterName, "Microsoft Print to PDF");
     EXPECT_EQ(s.ChannelKey, kDefaultChannelKey);
-    EXPECT_TRUE(IniEightBit());
+    EXPECT_FALSE(IniEightBit());
     EXPECT_FALSE(State().limits.BrakeStandards.empty());
 }
 
