@@ -11,6 +11,7 @@
 #include "results/InstrumentJudge.h"
 #include "results/Judge.h"
 #include "results/LaneCommand.h"
+#include "results/ResultCodeFile.h"
 #include "results/ResultSettings.h"
 #include "results/ValueTexts.h"
 
@@ -26,13 +27,11 @@ public:
 };
 
 // Value forms of the coded result file.
-QString Num(double v) { return NumText(v, true); }
-QString Num(int64_t v) { return QString::number(v); }
-QString Num(int32_t v) { return QString::number(v); }
-QString F2(double v) { return FormatPattern(v, QStringLiteral("0.00")); }
-QString Verdict(const QString& value, bool pass) {
-    return value + (pass ? QStringLiteral("|True") : QStringLiteral("|False"));
-}
+QString Num(double v) { return ResultForm::Number(float(v)); }
+QString Num(int64_t v) { return ResultForm::Number(v); }
+QString Num(int32_t v) { return ResultForm::Number(int64_t(v)); }
+QString F2(double v) { return ResultForm::F2(v); }
+QString Verdict(const QString& value, bool pass) { return ResultForm::Verdict(value, pass); }
 
 // One writer call: the file, the item's section and key stem, and the axle or lamp number.
 class ItemWriter {

@@ -44,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TimingCase{"EleventhPoll", {"2", 2900}, Answer::Test, 3000},
                       TimingCase{"TooLate", {"2", 3000}, Answer::NoAnswer, 3000},
                       TimingCase{"Silent", {"", 0}, Answer::NoAnswer, 3000}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<TimingCase>& p) { return std::string(p.param.name); });
 
 TEST_F(LaneLinkTest, RequestWritesTheItemAndTagBeforeRaisingTheFlag) {
     setCommand("Current Item Flag", "2");  // a stale answer of the last item must not count
