@@ -1,4 +1,5 @@
 // The roller and plate sections of the hand-off file: [AxleResultData] and [SpeedResultData].
+#include <algorithm>
 #include <limits>
 
 #include "common/SharedState.h"
@@ -52,7 +53,7 @@ void WriteSideslip(Pass& pass) {
 void WriteBrake(Pass& pass) {
     const ResultState& r = State().results;
     const RollerResults& c = r.CurrentResults;
-    const ResultSettings s = CurrentResultSettings();
+    const Settings& s = State().settings;
     bool brakeStatus = true;
 
     QString handBit;
@@ -175,8 +176,10 @@ void WriteWeight(Pass& pass, bool withSuspension) {
     pass.key(kAxle, "TotalWeight", Int(total));
     if (!withSuspension) return;
 
+    // Suspension axles 1 and 2 as far as the vehicle has them: a one-axle vehicle is not failed on
+    // the empty axle-2 record.
     bool status = true;
-    for (int n = 1; n <= 2; ++n) {
+    for (int n = 1; n <= std::min(count, 2); ++n) {
         auto judged = [&](const char* key, int value, int side, int mode) {
             int16_t unused = 0;
             const bool ok = JudgeItem(Suspension, n, side, mode, unused) == 1;
@@ -197,7 +200,7 @@ void WriteSpeed(Pass& pass) {
     if (!ok) pass.fail();
     const QString section = QStringLiteral("SpeedResultData");
     pass.key(section, "Speedometer", Judged(Num(c.SpeedPoint[1]), ok));
-    pass.key(section, "SpeedTestDot", Num(CurrentResultSettings().SpeedTestDot));
+    pass.key(section, "SpeedTestDot", Int(State().settings.SpeedTestDot));
 }
 
 }  // namespace pellorin::handoff

@@ -81,7 +81,7 @@ void ItemWriter::sideslip() {
 void ItemWriter::brake() {
     requireAxle(kMaxAxles);
     const RollerResults& c = r_.CurrentResults;
-    const ResultSettings s = CurrentResultSettings();
+    const Settings& s = State().settings;
     const int kind = r_.CurrentVehicle.CarKind;
     const bool noUnbalance = kind == 2 || (kind == 3 && n_ == 1);
     const bool handBrake = r_.AxleTestStates[n_].HandBrake;
@@ -147,14 +147,14 @@ void ItemWriter::suspension() {
 }
 
 void ItemWriter::speedometer() {
-    const ResultSettings s = CurrentResultSettings();
+    const Settings& s = State().settings;
     const int points = s.EnableMultipointTest ? s.TestingPoints : 1;
     static const char* valueKeys[] = {"", "2008001", "20080011", "20080012", "20080013"};
     static const char* dotKeys[] = {"", "2008002", "20080021", "20080022", "20080023"};
-    const float dots[] = {0, s.SpeedTestDot, s.SpeedTestDot2, s.SpeedTestDot3, s.SpeedTestDot4};
+    const int dots[] = {0, s.SpeedTestDot, s.SpeedTestDot2, s.SpeedTestDot3, s.SpeedTestDot4};
     for (int p = 1; p <= points && p <= 4; ++p) {
         key("2008", valueKeys[p], Verdict(Num(double(r_.CurrentResults.SpeedPoint[size_t(p)])), JudgeSpeedPoint(p)));
-        key("2008", dotKeys[p], Num(double(dots[p])));
+        key("2008", dotKeys[p], Num(int32_t(dots[p])));
     }
 }
 
@@ -191,7 +191,7 @@ void ItemWriter::headlight() {
     key(sec, "2009018", r_.HeadlightVehicleInfo.UpIsPositive ? QStringLiteral("True") : QStringLiteral("False"));
     key(sec, "2009019", Num(int32_t(limits.DisplayRatio)));
     key(sec, "2009020", Num(int32_t(limits.DistanceOfTest)));
-    if (CurrentResultSettings().LowIntensity) {
+    if (State().settings.LowIntensity) {
         for (int i = 1; i <= 2; ++i) {
             const int32_t nearIntensity = r_.LampResults[size_t(i)].NearIntensity;
             key(sec, code(21, i), Verdict(Num(int64_t(nearIntensity) * unit), judge.HeadLight_If(7, nearIntensity)));
