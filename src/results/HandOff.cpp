@@ -94,10 +94,10 @@ bool WriteHandOffFile(int32_t recordNumber) {
         ShowMessage(what, MbOk, QStringLiteral("Hand-off file"));
     };
 
+    FileSystem::CreateFolder(AppFile(QStringLiteral("\\TestData\\Result")));
     const QString templateFile = HandOffTemplatePath();
     if (FileExists(templateFile)) {
         try {
-            FileSystem::CreateFolder(AppFile(QStringLiteral("\\TestData\\Result")));
             if (FileExists(file)) FileSystem::DeleteFile(file);
             FileSystem::CopyFile(templateFile, file);
         } catch (const std::exception& e) {
