@@ -48,11 +48,15 @@ ItemRequestAnswer RequestItemTest(const QString& item, const QString& tag) {
     }
     if (!WaitForLock(item, tag)) return ItemRequestAnswer::NoAnswer;
 
-    WriteCommand(CommandKey::Flag, QStringLiteral("Lock"));
-    WriteCommand(CommandKey::CurrentItemFlag, QStringLiteral("0"));
-    WriteCommand(CommandKey::CurrentTestItem, item);
-    WriteCommand(CommandKey::ItemTag, tag);
-    WriteCommand(CommandKey::Flag, QStringLiteral("1"));
+    const bool written = WriteCommand(CommandKey::Flag, QStringLiteral("Lock")) &&
+                         WriteCommand(CommandKey::CurrentItemFlag, QStringLiteral("0")) &&
+                         WriteCommand(CommandKey::CurrentTestItem, item) &&
+                         WriteCommand(CommandKey::ItemTag, tag) &&
+                         WriteCommand(CommandKey::Flag, QStringLiteral("1"));
+    if (!written) {
+        WriteDayLog(QStringLiteral("Cannot write the request for %1 %2 to Command.ot: not tested").arg(item, tag));
+        return ItemRequestAnswer::NoAnswer;
+    }
 
     ItemRequestAnswer answer = ItemRequestAnswer::NoAnswer;
     for (int poll = 1; poll <= kAnswerPolls; ++poll) {

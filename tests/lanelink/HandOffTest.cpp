@@ -155,6 +155,32 @@ TEST_F(HandOffTest, FailedWriterLeavesTheFileNotComplete) {
     }
 }
 
+// A one-lamp headlight test and a one-axle vehicle on the suspension bench are judged on what
+// was measured, not on the empty record of the other lamp or axle.
+TEST_F(HandOffTest, OnlyWhatWasTestedDecidesTheStatus) {
+    useTemplate();
+    ResultState& r = State().results;
+    r.tLightMethod = 0;
+    r.LampResults[2] = LampResult{};
+    RollerResults& c = r.CurrentResults;
+    c.LeftWheelWeight[0] = c.RightWheelWeight[0] = 1;
+    c.LeftBrakeForce[0] = c.RightBrakeForce[0] = 1;
+    c.SuspensionEff[2] = {0, 0, 0};
+    c.SuspensionDiff[2] = 0;
+    c.AxleSideslip[0] = 1;
+    done({Weight, Suspension, Headlight});
+    ASSERT_TRUE(WriteHandOffFile(45));
+    auto value = [&](const char* section, const char* key) { return ReadIni(section, key, 40, handOff()); };
+    EXPECT_EQ(value("HeadlightResultData", "RightIntensity"), "0*False");
+    EXPECT_EQ(value("HeadlightResultData", "HeadlightSts"), "True");
+    EXPECT_EQ(value("AxleResultData", "LeftSuspensionEff1"), "55*True");
+    EXPECT_EQ(value("AxleResultData", "LeftSuspensionEff2"), "");
+    EXPECT_EQ(value("AxleResultData", "SuspensionSts"), "True");
+    // The near-beam offsets of lamp 1 fail in this fixture; they carry their verdict only.
+    EXPECT_EQ(value("HeadlightResultData", "Left_Near_HorizontalOffset"), "15*False");
+    EXPECT_EQ(value("Information", "VehicleSts"), "True");
+}
+
 TEST_F(HandOffTest, TypedTextsWithLineBreaksStayOnTheirKey) {
     useTemplate();
     VehicleRecord& v = State().results.CurrentVehicle;
