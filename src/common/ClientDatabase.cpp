@@ -1,6 +1,7 @@
 #include "common/ClientDatabase.h"
 
 #include "common/GridModel.h"
+#include "common/LanguageTexts.h"
 #include "common/Messages.h"
 #include "platform/AppPath.h"
 #include "platform/IniFile.h"
@@ -27,11 +28,9 @@ namespace {
 const QString kSetupIni = QStringLiteral("\\setup\\setup.ini");
 constexpr int kPbkdf2Iterations = 100000;
 
-// Text 149 of the language table, read through the shared texts once they exist; the message
-// box carries the code in its title either way.
 QString DatabaseFailureText()
 {
-    return QStringLiteral("Database error (149)");
+    return LangText(149, QStringLiteral("The database cannot be opened."));
 }
 
 bool IsIdentifier(const QString& name)

@@ -59,15 +59,6 @@ struct Pen {
     }
 };
 
-void Tyre(Pen& d, double cx, double cy, double r)
-{
-    d.stroke(7, d.fg);
-    d.circle(cx, cy, r);
-    d.stroke(4, d.fg);
-    d.circle(cx, cy, r * 0.45);
-    d.disc(cx, cy, r * 0.12, d.fg);
-}
-
 void Car(Pen& d, double x, double y, double s)
 {
     QPainterPath body;
