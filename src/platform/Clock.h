@@ -13,6 +13,8 @@ public:
     virtual ~Clock() = default;
     // Milliseconds since the clock started (monotonic).
     virtual qint64 nowMs() const = 0;
+    // The same time with fractions of a millisecond (the high-resolution counter).
+    virtual double preciseMs() const;
     // Wall-clock date and time, for logs, file names and test numbers.
     virtual QDateTime currentDateTime() const = 0;
     // Waits ms, returning early when stop() turns true. The real clock lets events run; the

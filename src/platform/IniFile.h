@@ -6,12 +6,20 @@
 // replaced in place, a new key goes to the end of its section, a new section to the end of the
 // file, a missing file is created (never its folder); comments and blank lines stay as they are.
 //
-// Encodings: a file that starts with a UTF-16LE byte-order mark is read and written as UTF-16LE
-// with BOM (the wide interface). Any other file is read and written in the lane's 8-bit code page
-// (Windows-1252 unless set otherwise). New files take the wide form unless the 8-bit interface
-// is selected ([LANGUAGE] "Vesion").
-// Writes replace the file atomically (temporary file, flush, rename).
-// Reads are served from a parsed copy of each file, dropped when the file changes on disk.
+// Encodings: a file that starts with the UTF-16LE byte-order mark is read and written as
+// UTF-16LE with the mark (the wide interface), whichever interface is selected. A file that
+// starts with the UTF-8 mark keeps UTF-8 with the mark. Any other file is read and written in
+// the lane's 8-bit code page (Windows-1252 unless SetIniCodePage says otherwise); a character
+// the code page lacks is written as "?", as the 8-bit interface does. New files take the wide
+// form (UTF-16LE with BOM) unless the 8-bit interface is selected ([LANGUAGE] "Vesion").
+// Line ends stay as the file has them; new lines take the ending of the file's first line, and
+// new files CRLF.
+//
+// Writes replace the file atomically (temporary file, flush, rename). A section, key or value
+// that would break the file's lines (a line break, a key with "=" or starting with "[" or ";",
+// a section name with "]") is refused with a day-log line, so outside text cannot add keys.
+// Reads are served from a parsed copy of each file, read again when the file's size, times or
+// inode change on disk, and replaced by the engine's own writes.
 #include <QString>
 #include <QStringList>
 #include <QVariant>

@@ -41,6 +41,8 @@ void LaneTest::SetUp() {
     ResetSharedState();
     InstallClock(std::make_unique<SimulatedClock>());
     SetAppPath(dir_.path());
+    SetIniEightBit(false);
+    SetIniCodePage(QStringLiteral("windows-1252"));
     IniDropCache();
 }
 
