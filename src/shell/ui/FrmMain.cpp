@@ -1,6 +1,7 @@
 #include "shell/ui/FrmMain.h"
 
 #include <QDateTime>
+#include <QGridLayout>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -8,7 +9,10 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "common/Pictures.h"
+#include "common/SharedState.h"
 #include "platform/Clock.h"
+#include "shell/ShellState.h"
 #include "shell/LedBoard.h"
 #include "shell/TabletLink.h"
 #include "shell/ui/DockedScreens.h"
@@ -35,6 +39,32 @@ QString ItemName(int item) {
     case 9: return QStringLiteral("Sound level");
     case 12: return QStringLiteral("Plate tester");
     default: return {};
+    }
+}
+
+// The station's picture-strip button of the program's resources, its normal frame.
+QPixmap StationIcon(int item) {
+    const char* name = nullptr;
+    const char* type = "button";
+    switch (item) {
+    case 1: name = "sideslip"; break;
+    case 2: name = "BRAKE"; break;
+    case 4: name = "speedometer"; break;
+    case 5: name = "headlight"; break;
+    case 6: name = "exhaustgas"; break;
+    case 7: name = "smoke"; break;
+    case 8: name = "weight"; break;
+    case 9: name = "soundlevel"; break;
+    case 12: name = "Plate"; type = "jpg"; break;
+    default: return {};
+    }
+    try {
+        const QImage strip = LoadResourceImage(QString::fromLatin1(name), QString::fromLatin1(type));
+        if (strip.isNull()) return {};
+        const int frame = strip.width() >= 4 * strip.height() ? strip.width() / 4 : strip.width();
+        return QPixmap::fromImage(strip.copy(0, 0, frame, strip.height()));
+    } catch (...) {
+        return {};
     }
 }
 
@@ -100,14 +130,26 @@ FrmMain::FrmMain(MainScreen& logic, QWidget* parent) : QWidget(parent), logic_(l
     ready->setProperty("role", "title");
     auto* sub = new QLabel(QStringLiteral("Stations in use"), home_);
     sub->setProperty("role", "muted");
+    stationBox_ = new QWidget(home_);
+    stationBox_->setObjectName(QStringLiteral("StationBox"));
+    stationBox_->setStyleSheet(QStringLiteral("#StationBox{background:transparent;}"));
+    stationGrid_ = new QHBoxLayout(stationBox_);
+    stationGrid_->setContentsMargins(0, 8, 0, 0);
+    stationGrid_->setSpacing(14);
+    auto* facts = new QLabel(QStringLiteral("Lane"), home_);
+    facts->setProperty("role", "muted");
     homeStations_ = new QLabel(home_);
     homeStations_->setTextFormat(Qt::RichText);
     homeStations_->setWordWrap(true);
     homeHint_ = new QLabel(home_);
     homeHint_->setProperty("role", "muted");
     hl->addWidget(ready);
-    hl->addSpacing(18);
+    hl->addSpacing(22);
     hl->addWidget(sub);
+    hl->addWidget(stationBox_);
+    hl->addSpacing(26);
+    hl->addWidget(facts);
+    hl->addSpacing(4);
     hl->addWidget(homeStations_);
     hl->addStretch(1);
     hl->addWidget(homeHint_);
@@ -232,14 +274,53 @@ void FrmMain::layoutAll() {
 
 void FrmMain::refreshHome() {
     const MainConfig& c = logic_.config();
-    QStringList chips;
-    for (int item : {2, 8, 1, 3, 4, 12, 5, 6, 7, 9})
-        if (item < 13 && c.useEquipment[size_t(item)])
-            chips << QStringLiteral("<span style=\"background:#173d40; color:#bff3ee;\">&nbsp;%1&nbsp;</span>")
-                         .arg(ItemName(item));
-    homeStations_->setText(chips.isEmpty() ? QStringLiteral("<span style=\"color:#8a9bad\">None</span>")
-                                           : QStringLiteral("<p style=\"line-height:160%\">") + chips.join(QStringLiteral("&nbsp;&nbsp; ")) + QStringLiteral("</p>"));
-    homeStations_->setFont(UiFont(13));
+    while (QLayoutItem* it = stationGrid_->takeAt(0)) {
+        delete it->widget();
+        delete it;
+    }
+    int shownStations = 0;
+    for (int item : {2, 8, 1, 3, 4, 12, 5, 6, 7, 9}) {
+        if (item >= 13 || !c.useEquipment[size_t(item)]) continue;
+        auto* tile = new QFrame(stationBox_);
+        tile->setStyleSheet(QStringLiteral("QFrame{background:#172230;border:1px solid #2f3e50;border-radius:8px;}"
+                                           "QLabel{border:none;}"));
+        tile->setFixedSize(132, 128);
+        auto* tl = new QVBoxLayout(tile);
+        tl->setContentsMargins(6, 10, 6, 8);
+        auto* icon = new QLabel(tile);
+        icon->setAlignment(Qt::AlignCenter);
+        const QPixmap pm = StationIcon(item);
+        if (!pm.isNull()) icon->setPixmap(pm.scaled(72, 72, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        auto* name = new QLabel(ItemName(item), tile);
+        name->setAlignment(Qt::AlignCenter);
+        name->setFont(UiFont(10, true));
+        tl->addWidget(icon, 1);
+        tl->addWidget(name);
+        stationGrid_->addWidget(tile);
+        ++shownStations;
+    }
+    if (shownStations == 0) {
+        auto* none = new QLabel(QStringLiteral("None"), stationBox_);
+        none->setProperty("role", "muted");
+        stationGrid_->addWidget(none);
+    }
+    stationGrid_->addStretch(1);
+
+    const Settings& s = State().settings;
+    QStringList order;
+    for (int i = 1; i < s.TestOrder.size(); ++i) order << s.TestOrder.at(i).toHtmlEscaped();
+    const auto row = [](const QString& k, const QString& v) {
+        return QStringLiteral("<tr><td style=\"color:#8a9bad; padding:3px 28px 3px 0\">%1</td><td style=\"padding:3px 0\">%2</td></tr>").arg(k, v);
+    };
+    const QString serial = Shell().EquipmentSerialNo.isEmpty() ? QStringLiteral("&ndash;") : Shell().EquipmentSerialNo.toHtmlEscaped();
+    const QString next = State().results.CurrentVehicle.NextCalibration;
+    homeStations_->setText(QStringLiteral("<table>") +
+                           row(QStringLiteral("Station order"), order.isEmpty() ? QStringLiteral("&ndash;") : order.join(QStringLiteral(" &rsaquo; "))) +
+                           row(QStringLiteral("Next calibration"), next.isEmpty() || next == QLatin1String("Error") ? QStringLiteral("not set") : next.toHtmlEscaped()) +
+                           row(QStringLiteral("Equipment serial no."), serial) +
+                           row(QStringLiteral("Language"), s.Language.isEmpty() ? QStringLiteral("&ndash;") : s.Language.toHtmlEscaped()) +
+                           QStringLiteral("</table>"));
+    homeStations_->setFont(UiFont(12));
     homeHint_->setText(c.testOrderEmpty ? QStringLiteral("No station order is set: set one up under Setup (F5).")
                                         : QStringLiteral("F8 starts a test.   F7 opens the stored tests."));
 }

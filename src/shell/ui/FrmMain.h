@@ -12,6 +12,7 @@
 
 class QLabel;
 class QFrame;
+class QHBoxLayout;
 
 namespace pellorin {
 
@@ -71,6 +72,8 @@ private:
     QLabel* clock_;
     QWidget* dockArea_;
     QFrame* home_;
+    QWidget* stationBox_;
+    QHBoxLayout* stationGrid_;
     QLabel* homeStations_;
     QLabel* homeHint_;
     QFrame* statusBar_;

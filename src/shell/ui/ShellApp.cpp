@@ -46,6 +46,8 @@ ShellApp::~ShellApp() {
 void ShellApp::start() {
     // The picture set, before any screen loads its pictures.
     State().settings.OemFolder = ClsReg::GetValue(QString::fromLatin1(RegName::Oem));
+    // No set named yet: a program folder with one picture set uses it.
+    if (State().settings.OemFolder.isEmpty() && PictureSets().size() == 1) State().settings.OemFolder = PictureSets().first();
     if (QScreen* screen = QGuiApplication::primaryScreen()) context_.screenSize = screen->size();
     if (windowSize_.isValid()) context_.screenSize = windowSize_;
     splash_ = new FrmSplash;
