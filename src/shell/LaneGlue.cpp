@@ -1,9 +1,12 @@
 #include "shell/LaneGlue.h"
 
+#include "common/ClientDatabase.h"
 #include "common/SharedState.h"
 #include "hardware/Board.h"
 #include "platform/IniFile.h"
 #include "platform/Logs.h"
+
+#include <QSqlQuery>
 
 namespace pellorin {
 
@@ -18,7 +21,29 @@ InitFile ReadInitFile() {
     return f;
 }
 
+void LoadFactoryForLanguage() {
+    Settings& s = State().settings;
+    if (s.Language != QLatin1String("Lao") && s.Language != QLatin1String("Vietnam")) return;
+    if (!ClientDatabaseOpen()) return;
+    QSqlQuery q(ClientConnection());
+    if (!q.prepare(QStringLiteral("SELECT StationName, Address, Telephone, Fax, EMail, Web, Manager FROM Factory WHERE ID = ?")))
+        return;
+    q.addBindValue(2);
+    if (!q.exec() || !q.next()) {
+        WriteDayLog(QStringLiteral("Factory row 2 not found; the station data of the settings are kept"));
+        return;
+    }
+    s.FactoryName = q.value(0).toString();
+    s.FactoryAddress = q.value(1).toString();
+    s.FactoryTelephone = q.value(2).toString();
+    s.FactoryFax = q.value(3).toString();
+    s.FactoryEmail = q.value(4).toString();
+    s.FactoryWeb = q.value(5).toString();
+    s.Manager = q.value(6).toString();
+}
+
 MainConfig MainConfigFromState() {
+    LoadFactoryForLanguage();
     const Settings& s = State().settings;
     MainConfig c;
     c.testOrderEmpty = s.TestOrder.size() < 2 || s.TestOrder.at(0).toInt() < 1;

@@ -18,6 +18,9 @@ struct InitFile {
 };
 InitFile ReadInitFile();
 
+// With the language "Lao" or "Vietnam" the station data come from the database's Factory row 2.
+void LoadFactoryForLanguage();
+// The settings the main screen reads at each activation (the station data included).
 MainConfig MainConfigFromState();
 LedBoardSetup LedSetupFromState();
 // The board layer's calls (AutoSampling, Com_Close, Com_Init, Stop_All_Motor, Connect_State).

@@ -14,6 +14,7 @@
 #include "common/SharedState.h"
 #include "hardware/Board.h"
 #include "hardware/SimulatedLane.h"
+#include "shell/LaneGlue.h"
 #include "shell/LedBoard.h"
 #include "shell/LocalChannel.h"
 #include "shell/LoginDatabase.h"
@@ -287,6 +288,23 @@ TEST_F(LoginScreenTest, RightsComeFromTheUsersRow) {
                                                                 : Shell().DatabaseRight;
         EXPECT_EQ(right, c.right);
     }
+}
+
+TEST_F(LoginScreenTest, StationDataFromTheDatabaseForLaoAndVietnam) {
+    QSqlQuery q(ClientConnection());
+    ASSERT_TRUE(q.prepare(QStringLiteral("UPDATE Factory SET StationName = ?, Web = ? WHERE ID = 2")));
+    q.addBindValue(QStringLiteral("Vientiane Lane 1"));
+    q.addBindValue(QStringLiteral("lane.example"));
+    ASSERT_TRUE(q.exec());
+    for (const char* language : {"English", "Lao", "Vietnam"}) {
+        SCOPED_TRACE(language);
+        State().settings.Language = QString::fromLatin1(language);
+        State().settings.FactoryName = QStringLiteral("From settings");
+        MainConfigFromState();
+        EXPECT_EQ(State().settings.FactoryName,
+                  qstrcmp(language, "English") == 0 ? QStringLiteral("From settings") : QStringLiteral("Vientiane Lane 1"));
+    }
+    EXPECT_EQ(State().settings.FactoryWeb, QStringLiteral("lane.example"));
 }
 
 TEST(LoginSessionTest, TooManyWrongTriesCloseTheLogin) {

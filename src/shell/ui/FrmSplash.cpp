@@ -4,6 +4,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QProgressBar>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include "shell/ui/ShellStyle.h"
@@ -19,10 +20,9 @@ FrmSplash::FrmSplash(QWidget* parent) : QWidget(parent) {
     setStyleSheet(StyleSheet());
 
     auto* title = new QLabel(QStringLiteral("PELLORIN"), this);
-    title->setFont(UiFont(34, true));
+    title->setProperty("role", "brand");
     auto* subtitle = new QLabel(QStringLiteral("Inspection lane control"), this);
-    subtitle->setFont(UiFont(14));
-    subtitle->setProperty("role", "muted");
+    subtitle->setProperty("role", "subtitle");
     bar_ = new QProgressBar(this);
     bar_->setRange(0, 1);
     bar_->setValue(0);
@@ -76,6 +76,7 @@ void FrmSplash::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (started_) return;
     started_ = true;
+    if (QScreen* s = screen()) move(s->geometry().center() - rect().center());
     timer_.start();
     // After the first paint, so the splash is on screen while the sequence runs.
     QTimer::singleShot(0, this, &FrmSplash::runSequence);

@@ -37,6 +37,8 @@ QLabel { background: transparent; }
 QLabel[role="muted"] { color: #8a9bad; }
 QLabel[role="title"] { font-size: 20pt; font-weight: bold; }
 QLabel[role="heading"] { font-size: 14pt; font-weight: bold; }
+QLabel[role="brand"] { font-size: 32pt; font-weight: bold; letter-spacing: 3px; }
+QLabel[role="subtitle"] { font-size: 14pt; color: #8a9bad; }
 QLabel[role="error"] { color: #ff8a8a; }
 QFrame[role="panel"] { background: #1f2a37; border: 1px solid #2f3e50; border-radius: 10px; }
 QFrame[role="bar"] { background: #101820; border: none; }
