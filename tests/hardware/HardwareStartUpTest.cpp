@@ -3,7 +3,7 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
-#include "HardwareFixture.h"
+#include "support/SimLane.h"
 #include "hardware/HardwareStartUp.h"
 
 namespace pellorin {
