@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <functional>
-#include <ostream>
 #include <vector>
 
 namespace pellorin::test {
