@@ -6,10 +6,7 @@
 #include "common/ProgramEnd.h"
 #include "common/Scrambler.h"
 #include "common/SharedState.h"
-#if __has_include("common/StandardFile.h")
 #include "common/StandardFile.h"
-#define PELLORIN_HAVE_LIMITS 1
-#endif
 #include "platform/AppPath.h"
 #include "platform/FileSystem.h"
 #include "platform/IniFile.h"
@@ -448,33 +445,6 @@ SetupFileResult ReadSetupFile(const QString& file, const ChannelMap& channels) {
     return res;
 }
 
-bool ParseChannelFile(const QByteArray& text, ChannelMap& map, QString* error) {
-    QList<QByteArray> lines = text.split('\n');
-    while (!lines.isEmpty() && lines.back().trimmed().isEmpty()) lines.removeLast();
-    ChannelMap out = map;
-    for (int i = 0; i < kChannelFileLines; ++i) {
-        const ChannelFileLine& line = kChannelFileLayout[static_cast<size_t>(i)];
-        if (i >= lines.size()) {
-            if (error)
-                *error = QStringLiteral("the file has %1 of %2 lines (line %3, %4, is missing)")
-                             .arg(lines.size()).arg(kChannelFileLines).arg(i + 1)
-                             .arg(QString::fromLatin1(line.name));
-            return false;
-        }
-        bool ok = false;
-        const int v = QString::fromLatin1(lines[i].trimmed()).toInt(&ok);
-        if (!ok || v < 0 || v > 4096) {
-            if (error)
-                *error = QStringLiteral("line %1 (%2) is not a channel number")
-                             .arg(i + 1).arg(QString::fromLatin1(line.name));
-            return false;
-        }
-        out.*line.member = v - 1;
-    }
-    map = out;
-    return true;
-}
-
 Calibration ReadCofeFile(const QString& file, bool motorcycleIndia) {
     Calibration cal;
     auto value = [&](const QString& section, const QString& key, int width) {
@@ -570,7 +540,6 @@ void Cls_Init::Get_Setup() {
         throw ProgramEnd(QStringLiteral("missing ") + standardFile);
     }
     Limits limits = State().limits;
-#ifdef PELLORIN_HAVE_LIMITS
     limits.HeadlightLimits.DisplayRatio = res.DisplayRatio;
     limits.HeadlightLimits.OffsetUnit = res.OffsetUnit;
     limits.HeadlightLimits.DistanceOfTest = res.DistanceOfTest;
@@ -581,7 +550,6 @@ void Cls_Init::Get_Setup() {
                         standardFile, MbCritical, QStringLiteral("Error"));
         throw ProgramEnd(QStringLiteral("limits file: ") + limitsError);
     }
-#endif
 
     if (s.BrakeWithLift != 0 && s.AssOutCar != 0) {
         WriteDayLog(QStringLiteral("It can't setup brake lift and reversal available"));

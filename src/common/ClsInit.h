@@ -7,6 +7,7 @@
 #include <array>
 
 #include "common/Calibration.h"
+#include "common/ChannelFile.h"
 #include "common/ChannelMap.h"
 #include "common/Settings.h"
 
@@ -34,10 +35,6 @@ struct SetupFileResult {
 // Reads `file` (a setup.ini) with every default and clamp; `channels` gives the channel-file
 // members to keep. Never throws.
 SetupFileResult ReadSetupFile(const QString& file, const ChannelMap& channels = ChannelMap());
-
-// Reads the unscrambled text of a channel file into `map` (only the file's members change).
-// False with *error naming the first bad or missing line.
-bool ParseChannelFile(const QByteArray& text, ChannelMap& map, QString* error);
 
 // Reads a cofe.ini. motorcycleIndia: IndiaMode and MotorcycleItem (loads [LEFTMTBRAKE] and
 // [LEFTMTLOAD] and logs them). Never throws; a missing key reads 0.

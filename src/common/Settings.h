@@ -57,7 +57,7 @@ struct Settings {
     bool SavePdf = false;              // "Save PDF"
     QString SavePdfPath;               // "Save PDF Path" (200); < 3 chars -> AppPath\TestData\PDF
     QString PdfPrinterName;            // "PDF Printer Name" (50); < 3 chars -> kDefaultPdfPrinter
-    QString DatabasePath;              // "Database Path"; "" or "NONE" -> \Database\data\ .
+    QString DatabasePath;              // "Database Path"; "" or "NONE" is \Database\data\ (the opener)
     QString PdfWorkFolder;             // "PDF Work Folder"; "" -> AppPath\TestData\PdfWork
 
     // [DEPARTMENT]

@@ -42,6 +42,95 @@ SimulatedLane::SimulatedLane(const Wiring& wiring) : wiring_(wiring), clock_(&Th
     sensors_.erase(-1);
 }
 
+SimulatedLane::Wiring SimulatedLane::FromChannels(const ChannelMap& c) {
+    Wiring w;
+    w.leftBrake = c.LeftBrakeCH;
+    w.rightBrake = c.RightBrakeCH;
+    w.leftRearBrake = c.LeftRearBrakeCH;
+    w.rightRearBrake = c.RightRearBrakeCH;
+    w.motorcycleBrake = c.MotorcycleBrakeCH;
+    w.pedal = c.PedalForceCH;
+    w.leftWeight = c.LeftWeightCH;
+    w.rightWeight = c.RightWeightCH;
+    w.leftRearWeight = c.LeftRearWeightCH;
+    w.rightRearWeight = c.RightRearWeightCH;
+    w.motorcycleWeight = c.MotorcycleWeightCH;
+    w.sideslip = c.SideslipCH;
+    w.tricycleSideslip = c.TricycleSideslipCH;
+    w.leftWheelIn = c.LeftWheelInCH;
+    w.rightWheelIn = c.RightWheelInCH;
+    w.leftRollerPulse = c.LeftRollerPulseCH;
+    w.rightRollerPulse = c.RightRollerPulseCH;
+    w.rollerStopIn = c.RollerStopInCH;
+    w.speedPulse = c.SpeedCH;
+    w.sideslipStart = c.SideslipStartChannel1;
+    w.sideslipStop = c.SideslipStopChannel1;
+    w.motorcyclePressDown = c.IndiaMTFPressDownCH;
+    w.leftBrakeMotor = c.LeftBrakeMotorCH;
+    w.rightBrakeMotor = c.RightBrakeMotorCH;
+    w.leftRollerReverse = c.LeftRollerReverseCH;
+    w.rightRollerReverse = c.RightRollerReverseCH;
+    w.liftUp = c.LiftUpCH;
+    w.liftDown = c.LiftDownCH;
+    w.leftSuspensionMotor = c.LeftSuspensionMotorCH;
+    w.rightSuspensionMotor = c.RightSuspensionMotorCH;
+    w.motorcycleMotor = c.IndiaMTFMotorCH;
+    return w;
+}
+
+void SimulatedLane::ToChannels(const Wiring& w, ChannelMap& c) {
+    c.LeftBrakeCH = w.leftBrake;
+    c.RightBrakeCH = w.rightBrake;
+    c.LeftRearBrakeCH = w.leftRearBrake;
+    c.RightRearBrakeCH = w.rightRearBrake;
+    c.MotorcycleBrakeCH = w.motorcycleBrake;
+    c.PedalForceCH = w.pedal;
+    c.LeftWeightCH = w.leftWeight;
+    c.RightWeightCH = w.rightWeight;
+    c.LeftRearWeightCH = w.leftRearWeight;
+    c.RightRearWeightCH = w.rightRearWeight;
+    c.MotorcycleWeightCH = w.motorcycleWeight;
+    c.SideslipCH = w.sideslip;
+    c.TricycleSideslipCH = w.tricycleSideslip;
+    c.LeftWheelInCH = w.leftWheelIn;
+    c.RightWheelInCH = w.rightWheelIn;
+    c.LeftRollerPulseCH = w.leftRollerPulse;
+    c.RightRollerPulseCH = w.rightRollerPulse;
+    c.RollerStopInCH = w.rollerStopIn;
+    c.SpeedCH = w.speedPulse;
+    c.SideslipStartChannel1 = w.sideslipStart;
+    c.SideslipStopChannel1 = w.sideslipStop;
+    c.IndiaMTFPressDownCH = w.motorcyclePressDown;
+    c.LeftBrakeMotorCH = w.leftBrakeMotor;
+    c.RightBrakeMotorCH = w.rightBrakeMotor;
+    c.LeftRollerReverseCH = w.leftRollerReverse;
+    c.RightRollerReverseCH = w.rightRollerReverse;
+    c.LiftUpCH = w.liftUp;
+    c.LiftDownCH = w.liftDown;
+    c.LeftSuspensionMotorCH = w.leftSuspensionMotor;
+    c.RightSuspensionMotorCH = w.rightSuspensionMotor;
+    c.IndiaMTFMotorCH = w.motorcycleMotor;
+}
+
+void SimulatedLane::alignSensors(const Calibration& cal) {
+    const std::pair<int, const CalibrationTable*> tables[] = {
+        {wiring_.leftBrake, &cal.LeftBrakeCofe}, {wiring_.rightBrake, &cal.RightBrakeCofe},
+        {wiring_.leftRearBrake, &cal.LeftRearBrakeCofe}, {wiring_.rightRearBrake, &cal.RightRearBrakeCofe},
+        {wiring_.motorcycleBrake, &cal.LeftMTBrakeCofe}, {wiring_.pedal, &cal.PedalCofe},
+        {wiring_.leftWeight, &cal.LeftWeightCofe}, {wiring_.rightWeight, &cal.RightWeightCofe},
+        {wiring_.leftRearWeight, &cal.LeftRearWeightCofe}, {wiring_.rightRearWeight, &cal.RightRearWeightCofe},
+        {wiring_.motorcycleWeight, &cal.LeftMTLoadCofe}, {wiring_.sideslip, &cal.SideslipCofe},
+        {wiring_.tricycleSideslip, &cal.Sideslip2Cofe},
+    };
+    for (const auto& [ch, table] : tables) {
+        if (ch < 0 || table->Count < 1 || table->point(1).Cofe == 0) continue;
+        Sensor s = sensor(ch);
+        s.unitsPerRaw = table->point(1).Cofe;
+        sensors_[ch] = s;
+    }
+    if (cal.SpeedFB > 0) setSpeedPulseMm(cal.SpeedFB);
+}
+
 SimulatedLane::~SimulatedLane() {
     if (clock_ == &TheClock())
         for (int id : scheduled_) clock_->cancel(id);

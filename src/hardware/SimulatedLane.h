@@ -15,6 +15,8 @@
 #include <set>
 #include <vector>
 
+#include "common/Calibration.h"
+#include "common/ChannelMap.h"
 #include "hardware/Board.h"
 
 namespace pellorin {
@@ -77,6 +79,13 @@ public:
 
     SimulatedLane();
     explicit SimulatedLane(const Wiring& wiring);
+    // The lane wired as the channel map says, and the other way round (tests write the
+    // simulated wiring into State().channels).
+    static Wiring FromChannels(const ChannelMap& channels);
+    static void ToChannels(const Wiring& wiring, ChannelMap& channels);
+    // Sensors that answer the way the calibration reads them: units per raw step = the factor
+    // of each table's point 1 (where the table has one), zero raw kept.
+    void alignSensors(const Calibration& calibration);
     ~SimulatedLane() override;
 
     const Wiring& wiring() const { return wiring_; }

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "platform/AppPath.h"
+#include "platform/IniFile.h"
 
 namespace pellorin {
 
@@ -69,6 +70,7 @@ void CopyFile(const QString& from, const QString& to) {
     QString dst = ResolvePath(to);
     if (QFileInfo(dst).isDir()) dst = QDir(dst).filePath(QFileInfo(src).fileName());
     CopyReplacing(src, dst);
+    IniForget(dst);
 }
 
 void MoveFile(const QString& from, const QString& toFolderOrFile) {
@@ -83,6 +85,8 @@ void MoveFile(const QString& from, const QString& toFolderOrFile) {
         // An existing target is kept: moving never destroys another file.
         if (QFileInfo::exists(target)) Fail(QStringLiteral("file already exists: %1").arg(target));
         if (!QFile::rename(src, target)) Fail(QStringLiteral("cannot move %1 to %2").arg(src, target));
+        IniForget(src);
+        IniForget(target);
     }
 }
 
@@ -90,13 +94,16 @@ void DeleteFile(const QString& pathOrPattern) {
     if (IsPattern(pathOrPattern)) {
         const QStringList files = Matches(pathOrPattern);
         if (files.isEmpty()) Fail(QStringLiteral("no file matches %1").arg(pathOrPattern));
-        for (const QString& f : files)
+        for (const QString& f : files) {
             if (!QFile::remove(f)) Fail(QStringLiteral("cannot delete %1").arg(f));
+            IniForget(f);
+        }
         return;
     }
     const QString p = ResolvePath(pathOrPattern);
     if (!QFileInfo(p).isFile()) Fail(QStringLiteral("file not found: %1").arg(pathOrPattern));
     if (!QFile::remove(p)) Fail(QStringLiteral("cannot delete %1").arg(pathOrPattern));
+    IniForget(p);
 }
 
 void CreateTextFile(const QString& path, bool unicode) {
@@ -104,6 +111,7 @@ void CreateTextFile(const QString& path, bool unicode) {
     if (!f.open(QIODevice::WriteOnly)) Fail(QStringLiteral("cannot create %1").arg(path));
     if (unicode) f.write("\xFF\xFE", 2);
     if (!f.commit()) Fail(QStringLiteral("cannot create %1").arg(path));
+    IniForget(f.fileName());
 }
 
 qint64 FolderSize(const QString& path) {

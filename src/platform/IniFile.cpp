@@ -12,7 +12,15 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <atomic>
+#include <mutex>
+#include <poll.h>
+#include <set>
+#include <string>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "platform/AppPath.h"
@@ -116,7 +124,20 @@ struct Doc {
     QHash<QString, int> firstSection;  // lower-case name -> index into sections
 };
 
-QString Lower(const QString& s) { return s.trimmed().toCaseFolded(); }
+// The lookup form of a section or key name: trimmed and case-folded, ASCII names the fast way.
+QString Lower(const QString& s) {
+    qsizetype b = 0, e = s.size();
+    while (b < e && s[b].isSpace()) ++b;
+    while (e > b && s[e - 1].isSpace()) --e;
+    QString out(e - b, Qt::Uninitialized);
+    QChar* d = out.data();
+    for (qsizetype i = b; i < e; ++i) {
+        const char16_t c = s[i].unicode();
+        if (c >= 0x80) return s.mid(b, e - b).toCaseFolded();
+        d[i - b] = QChar(c >= 'A' && c <= 'Z' ? static_cast<char16_t>(c + 32) : c);
+    }
+    return out;
+}
 
 // "key=value": the key trimmed, the value everything after the first "=".
 bool SplitKey(const QString& text, QString* key, QString* value) {
@@ -276,9 +297,54 @@ Stamp StampOf(const QString& path) {
     return s;
 }
 
+// Tells when anything changed in a folder that holds a cached file, so that an unchanged file
+// is served without asking the file system at all. An event only makes the next read compare
+// the file's stamp; the stamp decides. Folders that cannot be watched are checked every read.
+class FolderWatch {
+public:
+    static FolderWatch& instance() {
+        static FolderWatch* w = new FolderWatch;  // its thread runs until the program ends
+        return *w;
+    }
+    bool watch(const QString& folder) {
+        if (fd_ < 0) return false;
+        const std::string path = QFile::encodeName(folder).toStdString();
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (watched_.count(path)) return true;
+        constexpr uint32_t mask = IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_MOVED_FROM | IN_MOVED_TO |
+                                  IN_CREATE | IN_DELETE | IN_DELETE_SELF | IN_MOVE_SELF;
+        if (inotify_add_watch(fd_, path.c_str(), mask) < 0) return false;
+        watched_.insert(path);
+        return true;
+    }
+    quint64 generation() const { return generation_.load(std::memory_order_acquire); }
+
+private:
+    FolderWatch() {
+        fd_ = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+        if (fd_ >= 0) std::thread([this] { run(); }).detach();
+    }
+    void run() {
+        alignas(inotify_event) char buf[16384];
+        for (;;) {
+            pollfd p{fd_, POLLIN, 0};
+            if (::poll(&p, 1, -1) <= 0) continue;
+            while (::read(fd_, buf, sizeof buf) > 0) {
+            }
+            generation_.fetch_add(1, std::memory_order_acq_rel);
+        }
+    }
+    int fd_ = -1;
+    std::mutex mutex_;
+    std::set<std::string> watched_;
+    std::atomic<quint64> generation_{1};
+};
+
 struct Cached {
     Stamp stamp;
     std::shared_ptr<const Doc> doc;
+    bool watched = false;
+    quint64 checkedAt = 0;  // the watch generation when the stamp was last compared
 };
 
 QMutex& IniMutex() {
@@ -294,21 +360,78 @@ QHash<QString, Cached>& Cache() {
 // The parsed copy of the file, read again when its size, times or inode changed. Null when
 // the file does not exist or cannot be read. Called with the mutex held.
 std::shared_ptr<const Doc> Load(const QString& path) {
-    const Stamp stamp = StampOf(path);
     auto& cache = Cache();
+    FolderWatch& watch = FolderWatch::instance();
+    auto it = cache.find(path);
+    if (it != cache.end() && it->watched && it->checkedAt == watch.generation()) return it->doc;
+    // Watch first, then read the generation, then the stamp: a change after the stamp was
+    // taken always moves the generation on.
+    const bool watched = watch.watch(QFileInfo(path).absolutePath());
+    const quint64 generation = watch.generation();
+    const Stamp stamp = StampOf(path);
     if (!stamp.exists) {
         cache.remove(path);
         return nullptr;
     }
-    const auto it = cache.constFind(path);
-    if (it != cache.cend() && it->stamp == stamp) return it->doc;
+    if (it != cache.end() && it->stamp == stamp) {
+        it->watched = watched;
+        it->checkedAt = generation;
+        return it->doc;
+    }
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
         cache.remove(path);
         return nullptr;
     }
     auto doc = std::make_shared<const Doc>(Parse(f.readAll(), Config().codePage));
-    cache.insert(path, Cached{stamp, doc});
+    cache.insert(path, Cached{stamp, doc, watched, generation});
+    return doc;
+}
+
+// After the engine's own write: the written text becomes the parsed copy.
+void Store(const QString& path, Doc doc) {
+    FolderWatch& watch = FolderWatch::instance();
+    const bool watched = watch.watch(QFileInfo(path).absolutePath());
+    const quint64 generation = watch.generation();
+    Cache().insert(path, Cached{StampOf(path), std::make_shared<const Doc>(std::move(doc)), watched, generation});
+}
+
+// Lane paths resolved once; resolved again when the file is gone or the program folder moved.
+QHash<QString, QString>& ResolvedPaths() {
+    static QHash<QString, QString> resolved;
+    return resolved;
+}
+
+QString CachedPath(const QString& file) {
+    static QString root;
+    auto& resolved = ResolvedPaths();
+    const QString app = AppPath();
+    if (app != root) {
+        resolved.clear();
+        root = app;
+    }
+    const auto it = resolved.constFind(file);
+    if (it != resolved.cend()) return *it;
+    const QString path = ResolvePath(file);
+    if (resolved.size() > 4096) resolved.clear();
+    resolved.insert(file, path);
+    return path;
+}
+
+// The parsed copy of a lane file, resolving the path again once when the file is not found
+// under the remembered spelling.
+std::shared_ptr<const Doc> LoadFile(const QString& file, QString* pathOut = nullptr) {
+    QString path = CachedPath(file);
+    auto doc = Load(path);
+    if (!doc) {
+        const QString fresh = ResolvePath(file);
+        if (fresh != path) {
+            ResolvedPaths().insert(file, fresh);
+            path = fresh;
+            doc = Load(path);
+        }
+    }
+    if (pathOut) *pathOut = path;
     return doc;
 }
 
@@ -342,9 +465,10 @@ bool WriteKeys(const QString& section, const QList<QPair<QString, QString>>& key
         }
     }
     QMutexLocker lock(&IniMutex());
-    const QString path = ResolvePath(file);
+    QString path;
+    const auto current = LoadFile(file, &path);
     Doc doc;
-    if (const auto current = Load(path)) {
+    if (current) {
         doc = *current;
     } else if (QFileInfo::exists(path)) {
         return false;  // there but unreadable: never replace it with a new file
@@ -357,7 +481,7 @@ bool WriteKeys(const QString& section, const QList<QPair<QString, QString>>& key
     if (!out.open(QIODevice::WriteOnly)) return false;  // also when the folder is missing
     const QByteArray bytes = Serialize(doc);
     if (out.write(bytes) != bytes.size() || !out.commit()) return false;
-    Cache().insert(path, Cached{StampOf(path), std::make_shared<const Doc>(std::move(doc))});
+    Store(path, std::move(doc));
     return true;
 }
 
@@ -401,13 +525,13 @@ bool IniEightBit() {
 void SetIniCodePage(const QString& codecName) {
     QMutexLocker lock(&IniMutex());
     Config().codePage = codecName.trimmed().isEmpty() ? QStringLiteral("windows-1252") : codecName.trimmed();
-    Cache().clear();
+    Cache().clear();  // 8-bit files decode differently now
 }
 
 QString ReadIni(const QString& section, const QString& key, int width, const QString& file) {
     try {
         QMutexLocker lock(&IniMutex());
-        const auto doc = Load(ResolvePath(file));
+        const auto doc = LoadFile(file);
         if (!doc) return {};
         QString value;
         if (!FindValue(*doc, section, key, &value)) return {};
@@ -481,7 +605,7 @@ bool WriteIniSection(const QString& section, const QList<QPair<QString, QString>
 QStringList IniKeys(const QString& section, const QString& file) {
     try {
         QMutexLocker lock(&IniMutex());
-        const auto doc = Load(ResolvePath(file));
+        const auto doc = LoadFile(file);
         if (!doc) return {};
         const auto sec = doc->firstSection.constFind(Lower(section));
         return sec == doc->firstSection.cend() ? QStringList() : doc->sections[*sec].keyOrder;
@@ -493,7 +617,7 @@ QStringList IniKeys(const QString& section, const QString& file) {
 QStringList IniSections(const QString& file) {
     try {
         QMutexLocker lock(&IniMutex());
-        const auto doc = Load(ResolvePath(file));
+        const auto doc = LoadFile(file);
         if (!doc) return {};
         QStringList out;
         for (const Section& s : doc->sections)
@@ -504,9 +628,16 @@ QStringList IniSections(const QString& file) {
     }
 }
 
+void IniForget(const QString& file) {
+    QMutexLocker lock(&IniMutex());
+    Cache().remove(CachedPath(file));
+    Cache().remove(ResolvePath(file));
+}
+
 void IniDropCache() {
     QMutexLocker lock(&IniMutex());
     Cache().clear();
+    ResolvedPaths().clear();
 }
 
 }  // namespace pellorin

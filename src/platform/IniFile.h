@@ -18,8 +18,11 @@
 // Writes replace the file atomically (temporary file, flush, rename). A section, key or value
 // that would break the file's lines (a line break, a key with "=" or starting with "[" or ";",
 // a section name with "]") is refused with a day-log line, so outside text cannot add keys.
-// Reads are served from a parsed copy of each file, read again when the file's size, times or
-// inode change on disk, and replaced by the engine's own writes.
+// Reads are served from a parsed copy of each file. The engine's own writes replace it, and so
+// do the FileSystem operations. A change by another program is noticed through a watch on the
+// file's folder: the next read compares the file's size, times and inode and parses it again
+// when they changed. Code of this program that writes a settings file by other means calls
+// IniForget(file) afterwards.
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -62,7 +65,8 @@ bool WriteIniSection(const QString& section, const QList<QPair<QString, QString>
 QStringList IniKeys(const QString& section, const QString& file);
 QStringList IniSections(const QString& file);
 
-// Drops every parsed copy (tests, and after a file is replaced behind the engine's back).
+// Drops the parsed copy of one file (after it was written by other means), or every copy.
+void IniForget(const QString& file);
 void IniDropCache();
 
 }  // namespace pellorin

@@ -19,9 +19,17 @@ struct Decimal {
     int point = 0;
 };
 
-// A value that is exactly a single is taken with the single's shortest digits (62.35f reads
-// as 62.35, not 62.3499985), any other with 15 significant digits, so halves written in the
-// source or the files stay halves.
+// Significant digits of a "d.ddde+xx" text.
+int SignificantDigits(const char* text) {
+    int n = 0;
+    for (const char* p = text; *p && *p != 'e'; ++p)
+        if (*p >= '0' && *p <= '9') ++n;
+    return n;
+}
+
+// A value that is exactly a single and whose shortest single form has at most the single's 7
+// digits is taken with those digits (62.35f reads as 62.35, not 62.3499985); any other value
+// with 15 significant digits. So halves written in the source or the files stay halves.
 Decimal ToDecimal(double v) {
     Decimal d;
     d.negative = std::signbit(v);
@@ -29,10 +37,13 @@ Decimal ToDecimal(double v) {
     if (v == 0.0) return d;
     char buf[64];
     const float f = static_cast<float>(v);
+    bool done = false;
     if (std::isfinite(f) && static_cast<double>(f) == v) {
         const auto res = std::to_chars(buf, buf + sizeof buf - 1, f, std::chars_format::scientific);
         *res.ptr = '\0';
-    } else {
+        done = SignificantDigits(buf) <= 7;
+    }
+    if (!done) {
         const auto res = std::to_chars(buf, buf + sizeof buf - 1, v, std::chars_format::scientific, 14);
         *res.ptr = '\0';
     }
@@ -173,7 +184,11 @@ QString FormatPattern(double v, const QString& pattern) {
     const qsizetype dot = num.indexOf('.');
     const QString intPart = dot < 0 ? num : num.left(dot);
     const QString fracPart = dot < 0 ? QString() : num.mid(dot + 1);
-    const int minInt = static_cast<int>(intPart.count('0'));
+    // Every place from the first "0" on is shown ("0000000#" gives eight digits).
+    QString places = intPart;
+    places.remove(',');
+    const qsizetype firstZero = places.indexOf('0');
+    const int minInt = firstZero < 0 ? 0 : static_cast<int>(places.size() - firstZero);
     const bool grouped = intPart.contains(',');
     int maxFrac = 0, minFrac = 0;
     for (QChar c : fracPart) {
@@ -222,7 +237,7 @@ QString NumText(double v, bool single) {
     }
     const int exp10 = d.point - 1;
     std::string out;
-    if (exp10 < -5 || exp10 >= precision) {
+    if (exp10 < -4 || exp10 >= precision) {
         // 1.5E+07, 1E-06
         out = d.digits.substr(0, 1);
         if (d.digits.size() > 1) out += "." + d.digits.substr(1);

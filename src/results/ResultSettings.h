@@ -14,7 +14,7 @@ struct ResultSettings {
     bool PercentToDecimal = false;            // [BRAKE] "Percent to Decimal"
     bool EnableMultipointTest = false;        // [SPEEDOMETER] "Enable Multipoint test"
     int TestingPoints = 1;                    // [SPEEDOMETER] "Testing Points"
-    float SpeedTestDot = 40, SpeedTestDot2 = 0, SpeedTestDot3 = 0, SpeedTestDot4 = 0;
+    int SpeedTestDot = 40, SpeedTestDot2 = 0, SpeedTestDot3 = 0, SpeedTestDot4 = 0;  // km/h
     bool LowIntensity = false;                // [HEADLIGHT] "Low Intensity"
     bool UseTablet = false;                   // [DEPARTMENT] "Tablet"
     bool DisplayPassOrFail = false;           // [OTHER] "Display PassOrFail"
@@ -23,7 +23,7 @@ struct ResultSettings {
     QString OemFolder;                        // picture-set folder below the photo folder
 };
 
-// The current values, from State().settings.
+// A copy of the current values of State().settings.
 ResultSettings CurrentResultSettings();
 
 // The text of a language number, "" when the table has none.

@@ -272,13 +272,13 @@ private:
         points = points < 1 ? 1 : (points > 4 ? 4 : points);
         static const char* const measured[] = {"", "2008001", "20080011", "20080012", "20080013"};
         static const char* const nominal[] = {"", "2008002", "20080021", "20080022", "20080023"};
-        const float dots[] = {0, s_.SpeedTestDot, s_.SpeedTestDot2, s_.SpeedTestDot3, s_.SpeedTestDot4};
+        const int dots[] = {0, s_.SpeedTestDot, s_.SpeedTestDot2, s_.SpeedTestDot3, s_.SpeedTestDot4};
         bool firstPass = false;
         for (int p = 1; p <= points; ++p) {
             const bool pass = JudgeSpeedPoint(p);
             if (p == 1) firstPass = counts(pass);  // only point 1 counts
             f_.put(QLatin1String(measured[p]), Verdict(Number(r_.SpeedPoint[size_t(p)]), pass));
-            f_.put(QLatin1String(nominal[p]), Number(dots[p]));
+            f_.put(QLatin1String(nominal[p]), Number(int64_t(dots[p])));
         }
         table_.open(RowSpeed, ResultLangText(79));
         table_.group(RowSpeed, {TabletTable::cell(Number(r_.SpeedPoint[1]), firstPass)});

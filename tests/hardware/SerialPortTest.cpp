@@ -139,7 +139,9 @@ TEST_F(SerialPortTest, InputBufferKeepsTheNewestBytesWhenFull) {
     port.setInBufferSize(4);
     ASSERT_TRUE(port.open());
     ASSERT_TRUE(pty.write("123456"));
-    ASSERT_TRUE(WaitUntil([&] { return port.inBufferCount() == 4 && port.input() == "3456"; }));
+    ASSERT_TRUE(WaitUntil([&] { return port.inBufferCount() == 4; }));
+    WaitUntil([] { return false; }, 100);  // let any late chunk arrive
+    EXPECT_EQ(port.input(), "3456");
 }
 
 // A frame rule of a simple protocol: STX, length byte, payload.

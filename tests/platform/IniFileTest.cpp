@@ -2,9 +2,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 #include "platform/AppPath.h"
+#include "platform/FileSystem.h"
 #include "platform/IniFile.h"
 #include "support/TestEnvironment.h"
 
@@ -120,6 +122,7 @@ TEST_F(IniFileTest, ReadsLikeTheProfileApi) {
         {"blanks around names", " [ A ] \r\n K =1\r\n", "A", "K", 10, false, "1"},
         {"UTF-16 file", Utf16(u"[A]\r\nK=\u00e9t\u00e9\r\n"), "A", "K", 10, false, "\u00e9t\u00e9"},
         {"UTF-16 file, 8-bit interface", Utf16(u"[A]\r\nK= x \r\n"), "A", "K", 10, true, "x"},
+        {"case of non-ASCII names", "[\xDCnit\xE9]\r\nCl\xE9=1\r\n", "\u00fcNIT\u00c9", "CL\u00c9", 10, false, "1"},
         {"code page file", "[A]\r\nK=\x80 caf\xE9\r\n", "A", "K", 10, false, "\u20ac caf\u00e9"},
     };
     for (const ReadCase& c : cases) {
@@ -156,27 +159,59 @@ TEST_F(IniFileTest, RewritesEachEncodingAsItWas) {
     }
 }
 
+// Writes around the engine, as another program would.
+void WriteBehind(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+// Another program's change is noticed through the folder watch, a moment after it happened.
+QString ReadOnceChanged(const QString& file, const QString& old) {
+    QString v;
+    for (int i = 0; i < 5000; ++i) {
+        v = ReadIni("A", "K", 10, file);
+        if (v != old) break;
+        QThread::msleep(1);
+    }
+    return v;
+}
+
 TEST_F(IniFileTest, ParsedCopyFollowsTheFileOnDisk) {
-    writeFile("\\c.ini", "[A]\r\nK=1\r\n");
+    const QString path = programDir() + "/c.ini";
+    WriteBehind(path, "[A]\r\nK=1\r\n");
     EXPECT_EQ(ReadIni("A", "K", 10, "\\c.ini"), "1");
-    // Changed behind the engine's back, same size: the copy must not be served.
-    writeFile("\\c.ini", "[A]\r\nK=2\r\n");
-    EXPECT_EQ(ReadIni("A", "K", 10, "\\c.ini"), "2");
-    // Replaced by another file (a copy or a restore).
-    writeFile("\\c2.ini", "[A]\r\nK=3\r\n");
-    QFile::remove(AppFile("\\c.ini"));
-    QFile::rename(AppFile("\\c2.ini"), AppFile("\\c.ini"));
-    EXPECT_EQ(ReadIni("A", "K", 10, "\\c.ini"), "3");
-    // Own write while cached, then read back.
+    // Changed by another program, same size.
+    WriteBehind(path, "[A]\r\nK=2\r\n");
+    EXPECT_EQ(ReadOnceChanged("\\c.ini", "1"), "2");
+    // Replaced by another file (an editor's save, a restore).
+    WriteBehind(path + ".new", "[A]\r\nK=3\r\n");
+    ASSERT_EQ(std::rename(qPrintable(path + ".new"), qPrintable(path)), 0);
+    EXPECT_EQ(ReadOnceChanged("\\c.ini", "2"), "3");
+    // Deleted.
+    QFile::remove(path);
+    EXPECT_EQ(ReadOnceChanged("\\c.ini", "3"), "");
+    // Own write, then an outside change that the next own write must keep.
     EXPECT_TRUE(WriteIni("A", "K", "4", "\\c.ini"));
     EXPECT_EQ(ReadIni("a", "k", 10, "\\c.ini"), "4");
-    // A write after an outside change keeps the outside change.
-    writeFile("\\c.ini", "[A]\r\nK=4\r\nL=5\r\n");
+    WriteBehind(path, "[A]\r\nK=5\r\nL=5\r\n");
+    EXPECT_EQ(ReadOnceChanged("\\c.ini", "4"), "5");
     EXPECT_TRUE(WriteIni("A", "M", "6", "\\c.ini"));
-    EXPECT_EQ(readFile("\\c.ini"), QByteArray("[A]\r\nK=4\r\nL=5\r\nM=6\r\n"));
-    // Deleted.
-    QFile::remove(AppFile("\\c.ini"));
-    EXPECT_EQ(ReadIni("A", "K", 10, "\\c.ini"), "");
+    EXPECT_EQ(readFile("\\c.ini"), QByteArray("[A]\r\nK=5\r\nL=5\r\nM=6\r\n"));
+}
+
+TEST_F(IniFileTest, FileOperationsDropTheParsedCopyAtOnce) {
+    writeFile("\\setup\\setup.ini", "[A]\r\nK=1\r\n");
+    writeFile("\\setup\\backup.ini", "[A]\r\nK=2\r\n");
+    EXPECT_EQ(ReadIni("A", "K", 10, "\\setup\\setup.ini"), "1");
+    FileSystem::CopyFile("\\setup\\backup.ini", "\\setup\\setup.ini");
+    EXPECT_EQ(ReadIni("A", "K", 10, "\\setup\\setup.ini"), "2");
+    FileSystem::CreateTextFile("\\setup\\setup.ini", true);
+    EXPECT_EQ(ReadIni("A", "K", 10, "\\setup\\setup.ini"), "");
+    EXPECT_TRUE(WriteIni("A", "K", "3", "\\setup\\setup.ini"));
+    EXPECT_EQ(readFile("\\setup\\setup.ini"), Utf16(u"[A]\r\nK=3\r\n"));
+    FileSystem::DeleteFile("\\setup\\setup.ini");
+    EXPECT_EQ(ReadIni("A", "K", 10, "\\setup\\setup.ini"), "");
 }
 
 TEST_F(IniFileTest, SectionWriteKeepsOrderAndListsKeys) {

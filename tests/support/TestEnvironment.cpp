@@ -51,6 +51,16 @@ void LaneTest::TearDown() {
     InstallClock(MakeRealClock());
 }
 
+SimulatedClock& LaneTest::simulatedClock() {
+    auto* clock = dynamic_cast<SimulatedClock*>(&TheClock());
+    if (!clock) {
+        ADD_FAILURE() << "the installed clock is not the simulated one";
+        InstallClock(std::make_unique<SimulatedClock>());
+        clock = static_cast<SimulatedClock*>(&TheClock());
+    }
+    return *clock;
+}
+
 static void CopyTree(const QString& from, const QString& to) {
     QDir().mkpath(to);
     QDirIterator it(from, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
@@ -81,6 +91,8 @@ void LaneTest::writeFile(const QString& lanePath, const QByteArray& content) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
     f.write(content);
+    f.close();
+    IniForget(path);  // the next read sees the new content at once
 }
 
 QByteArray LaneTest::readFile(const QString& lanePath) const {

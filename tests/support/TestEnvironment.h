@@ -1,10 +1,31 @@
 #pragma once
 // Test support: a temporary program folder per test, the simulated clock, scripted message answers.
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <deque>
+#include <ostream>
 #include <gtest/gtest.h>
+
+// Readable QString and QByteArray values in failure messages.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QByteArray& b, std::ostream* os) {
+    *os << '"';
+    for (const char c : b) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u == '\\') *os << "\\\\";
+        else if (u == '\r') *os << "\\r";
+        else if (u == '\n') *os << "\\n";
+        else if (u >= 0x20 && u < 0x7F) *os << c;
+        else *os << "\\x" << "0123456789ABCDEF"[u >> 4] << "0123456789ABCDEF"[u & 15];
+    }
+    *os << '"';
+}
+
+namespace pellorin {
+class SimulatedClock;
+}
 
 namespace pellorin::test {
 
@@ -39,10 +60,13 @@ protected:
     void SetUp() override;
     void TearDown() override;
     void copyDefaultProgram();
-    // Writes a file under the program folder ("\setup\setup.ini"), folders made as needed.
+    // Writes a file under the program folder ("\setup\setup.ini"), folders made as needed; the
+    // settings engine drops its parsed copy of it.
     void writeFile(const QString& lanePath, const QByteArray& content);
     QByteArray readFile(const QString& lanePath) const;
     QString programDir() const { return dir_.path(); }
+    // The simulated clock SetUp installed (fails the test when another clock was installed).
+    SimulatedClock& simulatedClock();
     ScriptedMessages messages;
 
 private:
