@@ -405,6 +405,8 @@ void FillClientByPlate(const QString& plate, GridModel& grid, const std::vector<
     rs.close();
 }
 
+void FillClientByPlate(const QString& plate, GridModel& grid) { FillClientByPlate(plate, grid, VehicleGridEntries()); }
+
 // --- login passwords ---
 
 namespace {

@@ -101,6 +101,35 @@ QImage LoadResourceImage(const QString& name, const QString& type)
     return image;
 }
 
+namespace {
+SetPictures& SetPicturesStore()
+{
+    static SetPictures pictures;
+    return pictures;
+}
+}  // namespace
+
+const SetPictures& LaneSetPictures() { return SetPicturesStore(); }
+
+void LoadSetPictures()
+{
+    const Settings& s = State().settings;
+    SetPictures loaded;
+    for (const char* name : {"Logo.jpg", "Logo.gif"}) {
+        const QString file = PictureSetFile(s.OemFolder, QString(), QString::fromLatin1(name));
+        if (!QFile::exists(file)) continue;
+        loaded.LogoPicture = QImage(file);
+        if (!loaded.LogoPicture.isNull()) break;
+    }
+    auto banner = [&](const char* name) {
+        const QString file = PictureSetFile(s.OemFolder, s.ScreenResolution, QString::fromLatin1(name));
+        return QFile::exists(file) ? LoadCodedPicture(file, PictureKey()) : QImage();
+    };
+    loaded.TopBanner = banner("TopBanner.jp_");
+    loaded.BottomBanner = banner("BottomBanner.jp_");
+    SetPicturesStore() = loaded;
+}
+
 QString PictureSetFolder(const QString& oemFolder) { return AppFile(QStringLiteral("\\photo\\") + oemFolder); }
 
 QString PictureSetFile(const QString& oemFolder, const QString& resolution, const QString& fileName)
