@@ -1,6 +1,47 @@
+// The lane program's entry: one instance per user and program folder, the message box, the
+// splash with the start-up sequence, then the main screen.
 #include <QApplication>
+
+#include "app/Plugins.h"
+#include "platform/AppPath.h"
+#include "shell/LocalChannel.h"
+#include "shell/ui/FrmMain.h"
+#include "shell/ui/ShellApp.h"
+
+#if __has_include("common/ui/MessageBoxHandler.h")
+#include "common/ui/MessageBoxHandler.h"
+#define PELLORIN_HAS_MESSAGE_BOX 1
+#endif
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setApplicationName(QStringLiteral("pellorin"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    using namespace pellorin;
+
+    // The program folder is the executable's folder.
+    SetAppPath(QCoreApplication::applicationDirPath());
+
+    // A second start brings the running program forward and ends.
+    SingleInstance instance(LocalName(QStringLiteral("pellorin"), AppPath()));
+    if (instance.otherRunning()) return 0;
+    instance.claim();
+
+#if PELLORIN_HAS_MESSAGE_BOX
+    InstallMessageBoxHandler();
+#endif
+    RegisterPlugins();
+
+    ShellApp shell;
+    QObject::connect(&instance, &SingleInstance::raiseRequested, &shell, [&shell] {
+        if (FrmMain* m = shell.mainScreen()) {
+            m->showFullScreen();
+            m->raise();
+            m->activateWindow();
+        }
+    });
+    QObject::connect(&shell, &ShellApp::programEnded, &app, [] { QCoreApplication::exit(1); });
+    QObject::connect(&shell, &ShellApp::quitRequested, &app, [] { QCoreApplication::quit(); });
+    shell.start();
+    return app.exec();
 }

@@ -1,0 +1,12 @@
+#include "shell/ShellState.h"
+
+namespace pellorin {
+
+ShellState& Shell() {
+    static ShellState state;
+    return state;
+}
+
+void ResetShellState() { Shell() = ShellState(); }
+
+}  // namespace pellorin
