@@ -107,6 +107,7 @@ TEST_F(DatabaseTest, OpenFailureShowsCode004AndNeverTheLoggedPassword)
     EXPECT_EQ(messages.shown()[0].title, "Error code 004");
     EXPECT_EQ(messages.shown()[0].style & 0xF0, MbCritical);
     QDir logs(AppFile("\\Log"));
+    ASSERT_FALSE(logs.entryList(QDir::Files).isEmpty());  // the failure is logged, without the password
     for (const QString& f : logs.entryList(QDir::Files)) {
         QFile file(logs.filePath(f));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
