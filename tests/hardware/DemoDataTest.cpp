@@ -4,7 +4,7 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
-#include "HardwareFixture.h"
+#include "support/SimLane.h"
 
 namespace pellorin {
 namespace {

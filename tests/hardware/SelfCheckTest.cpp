@@ -1,7 +1,7 @@
 // The hardware self-check's numbered messages against a lane with faults.
 #include <gtest/gtest.h>
 
-#include "HardwareFixture.h"
+#include "support/SimLane.h"
 #include "common/Messages.h"
 #include "hardware/SelfCheck.h"
 

@@ -2,7 +2,7 @@
 // pedal, held peaks, the board's slip supervision, speed pulses, sideslip plate, suspension.
 #include <gtest/gtest.h>
 
-#include "HardwareFixture.h"
+#include "support/SimLane.h"
 #include "common/Waits.h"
 
 namespace pellorin {

@@ -3,7 +3,7 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
-#include "HardwareFixture.h"
+#include "support/SimLane.h"
 #include "common/Messages.h"
 #include "common/Waits.h"
 #include "hardware/Bench.h"
@@ -79,9 +79,11 @@ TEST_F(TwoDirectionTest, RolesAndReadingsFollowTheDrivingDirection) {
     EXPECT_EQ(lane->outputsOn(), (std::vector<int>{std::min(d1.LeftMotorCH, d1.MotorReverseCH),
                                                    std::max(d1.LeftMotorCH, d1.MotorReverseCH)}));
     EXPECT_EQ(lane->outputHistory()[0].channel, d1.MotorReverseCH) << "the reverse output first";
+    StartMotorRole(1);
     StopMotorRole(0);
-    StopMotorRole(3);
-    EXPECT_TRUE(lane->outputsOn().empty());
+    EXPECT_TRUE(lane->outputOn(d1.MotorReverseCH)) << "the right motor still runs in reverse";
+    StopMotorRole(1);
+    EXPECT_TRUE(lane->outputsOn().empty()) << "the reverse output goes with the last motor";
     device->DrivingDirection(0);
     StartMotorRole(1);
     EXPECT_EQ(lane->outputsOn(), std::vector<int>{d0.RightMotorCH});
