@@ -82,7 +82,11 @@ bool ProgramResourcesRegistered() { return !RegisteredFile().isEmpty(); }
 
 QByteArray ResourceBytes(const QString& name, const QString& type)
 {
-    if (!ProgramResourcesRegistered()) RegisterProgramResources(QStringLiteral("\\pellorin.rcc"));
+    static bool triedProgramFolder = false;
+    if (!ProgramResourcesRegistered() && !triedProgramFolder) {
+        triedProgramFolder = true;  // once: a missing file is logged, not retried per picture
+        RegisterProgramResources(QStringLiteral("\\pellorin.rcc"));
+    }
     const QString lowerName = name.trimmed().toLower();
     const QString lowerType = type.trimmed().toLower();
     // Names are plain words; anything with a path in it names no resource.

@@ -107,6 +107,7 @@ TEST_F(DatabaseTest, OpenFailureShowsCode004AndNeverTheLoggedPassword)
     EXPECT_EQ(messages.shown()[0].title, "Error code 004");
     EXPECT_EQ(messages.shown()[0].style & 0xF0, MbCritical);
     QDir logs(AppFile("\\Log"));
+    ASSERT_FALSE(logs.entryList(QDir::Files).isEmpty());  // the failure is logged, without the password
     for (const QString& f : logs.entryList(QDir::Files)) {
         QFile file(logs.filePath(f));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -183,7 +184,11 @@ TEST_F(DatabaseTest, NamesFromOutsideNeverReachTheStatement)
     ASSERT_TRUE(rs.openQuery("SELECT NO_ FROM Client_Info WHERE Car_NO = ?", {"x' OR '1'='1"}));
     EXPECT_EQ(rs.recordCount(), 0);
     EXPECT_FALSE(rs.addNew());  // a query's rows are read-only
-    ASSERT_TRUE(rs.open("brake"));  // the table is still there
+    addVehicle(1, "A");
+    EXPECT_FALSE(rs.openQuery("DELETE FROM Client_Info"));
+    EXPECT_FALSE(rs.openQuery("SELECT 1; DELETE FROM Client_Info"));
+    EXPECT_EQ(LastTestNo(), 1);  // the row is still there
+    ASSERT_TRUE(rs.open("brake"));
 }
 
 class FillByPlateTest : public DatabaseTest {

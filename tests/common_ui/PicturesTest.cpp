@@ -1,5 +1,6 @@
 #include "common/Messages.h"
 #include "common/Pictures.h"
+#include "common/ui/PictureButton.h"
 #include "common/Settings.h"
 #include "common/SharedState.h"
 #include "platform/AppPath.h"
@@ -136,6 +137,18 @@ TEST_F(ResourceTest, EveryPictureTheScreensNameIsThere)
         }
     }
     EXPECT_TRUE(messages.shown().empty());
+}
+
+TEST_F(ResourceTest, AStationStripMakesAButtonOfOneFrame)
+{
+    PictureButton button;
+    button.setStrip(LoadResourceImage("headlight", "button"));
+    EXPECT_EQ(button.size(), QSize(84, 84));
+    const QImage normal = button.grab().toImage();
+    PictureButtonGrey(&button, false);
+    const QImage grey = button.grab().toImage();
+    EXPECT_NE(normal, grey);
+    EXPECT_EQ(grey, LoadResourceImage("headlight", "button").copy(3 * 84, 0, 84, 84).convertToFormat(grey.format()));
 }
 
 TEST(PictureSet, EveryResolutionHasItsBackgroundsAtScreenSize)

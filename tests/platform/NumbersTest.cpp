@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Numbers.h"
+#include "Printers.h"
 #include "support/TestEnvironment.h"
 
 namespace pellorin {
