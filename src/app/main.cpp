@@ -3,15 +3,12 @@
 #include <QApplication>
 
 #include "app/Plugins.h"
+#include "common/ui/MessageBoxHandler.h"
 #include "platform/AppPath.h"
 #include "shell/LocalChannel.h"
 #include "shell/ui/FrmMain.h"
 #include "shell/ui/ShellApp.h"
 
-#if __has_include("common/ui/MessageBoxHandler.h")
-#include "common/ui/MessageBoxHandler.h"
-#define PELLORIN_HAS_MESSAGE_BOX 1
-#endif
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -27,9 +24,7 @@ int main(int argc, char** argv) {
     if (instance.otherRunning()) return 0;
     instance.claim();
 
-#if PELLORIN_HAS_MESSAGE_BOX
     InstallMessageBoxHandler();
-#endif
     RegisterPlugins();
 
     ShellApp shell;

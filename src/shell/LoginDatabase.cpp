@@ -3,15 +3,11 @@
 #include <QProcess>
 #include <QSqlQuery>
 
-#if __has_include("common/ClientDatabase.h")
 #include "common/ClientDatabase.h"
-#define PELLORIN_HAS_CLIENT_DB 1
-#endif
 #include "platform/Logs.h"
 
 namespace pellorin {
 
-#if PELLORIN_HAS_CLIENT_DB
 std::optional<LoginRow> CheckLogin(const QString& user, const QString& password) {
     if (!ClientDatabaseOpen() || user.isEmpty()) return std::nullopt;
     if (!CheckLoginPassword(user, password)) return std::nullopt;
@@ -41,12 +37,6 @@ bool CreateFirstUser(const QString& user, const QString& password) {
     if (ok) WriteDayLog(QStringLiteral("First user \"%1\" set up").arg(user.trimmed()));
     return ok;
 }
-
-#else
-std::optional<LoginRow> CheckLogin(const QString&, const QString&) { return std::nullopt; }
-bool LoginTableEmpty() { return false; }
-bool CreateFirstUser(const QString&, const QString&) { return false; }
-#endif
 
 bool StartBenchServiceProgram(const QString& command) {
     QStringList args = QProcess::splitCommand(command);

@@ -1,8 +1,11 @@
 #include "shell/StartupSteps.h"
 
 #include <QDate>
+#include <QRandomGenerator>
 
+#include "common/ClientDatabase.h"
 #include "common/ClsInit.h"
+#include "common/Fonts.h"
 #include "common/ClsReg.h"
 #include "common/InterfaceColumns.h"
 #include "common/LanguageTexts.h"
@@ -10,6 +13,10 @@
 #include "common/ProgramEnd.h"
 #include "common/SharedState.h"
 #include "hardware/Board.h"
+#include "hardware/Channels.h"
+#include "hardware/ClsDEMO.h"
+#include "hardware/SelfCheck.h"
+#include "hardware/TwoDirection.h"
 #include "hardware/SimulatedLane.h"
 #include "platform/AppPath.h"
 #include "platform/FileSystem.h"
@@ -24,9 +31,6 @@
 namespace pellorin {
 
 namespace {
-const char* const kDemoFiles[] = {"\\demo\\demo_tr.txt", "\\demo\\demo_w.txt", "\\demo\\demo_bt.txt",
-                                  "\\demo\\demo_st.txt", "\\demo\\demo_sp.txt"};
-
 void CheckRequiredFiles() {
     // The limits are needed before anything else: without them the settings pages would
     // create an empty limits file.
@@ -35,22 +39,19 @@ void CheckRequiredFiles() {
         ShowMessage(QStringLiteral("Please check:") + standard, MbCritical, QStringLiteral("File missing"));
         throw ProgramEnd(QStringLiteral("missing ") + standard);
     }
-    State().settings.DemoFilesPresent = DemoFilesExist();
+    State().settings.DemoFilesPresent = ClsDEMO::DemoFilesPresent();
     if (!State().settings.DemoFilesPresent) WriteAppLog(QStringLiteral("Demo files: not all five present"));
 }
 }  // namespace
 
 void InstallDemoLane() {
+    // A new lane on the clock of this run.
     static std::unique_ptr<SimulatedLane> lane;
-    if (!lane) lane = std::make_unique<SimulatedLane>();
+    InstallBoardRef(nullptr);
+    InstallPedalMeterRef(nullptr);
+    lane = std::make_unique<SimulatedLane>();
     InstallBoardRef(lane.get());
     InstallPedalMeterRef(lane.get());
-}
-
-bool DemoFilesExist() {
-    for (const char* f : kDemoFiles)
-        if (!FileExists(AppFile(QString::fromLatin1(f)))) return false;
-    return true;
 }
 
 QString ReadEquipmentSerialNo() {
@@ -106,6 +107,8 @@ void AddLaneSteps(StartupSequence& seq, StartupContext& ctx) {
     seq.add(QStringLiteral("settings"), [] { Cls_Init::Get_Setup(); });
     seq.add(QStringLiteral("language texts and pictures"), [] {
         LoadLanguage();
+        const QStringList unmapped = MapLaneFonts();
+        if (!unmapped.isEmpty()) WriteAppLog(QStringLiteral("Fonts not found: ") + unmapped.join(QStringLiteral(", ")));
         const QString flag = ClsReg::GetValue(QString::fromLatin1(RegName::DbLoginFlag)).trimmed();
         Shell().DbLoginRequired = !(flag.isEmpty() || flag == QLatin1String("0"));
     });
@@ -120,13 +123,31 @@ void AddLaneSteps(StartupSequence& seq, StartupContext& ctx) {
     seq.add(QStringLiteral("channel map and calibration"), [] {
         Cls_Init::Get_Channel();
         Cls_Init::Get_Cofe();
+        if (State().settings.TwoDirection) {
+            auto bench = std::make_unique<Cls_TwoDirection>();
+            if (!bench->Init()) WriteAppLog(QStringLiteral("Two-direction bench files could not be read"));
+            SetTwoDirectionDevice(std::move(bench));
+        }
     });
     seq.add(QStringLiteral("zeroing and sampling"), [] {
         // Demo mode: the simulated lane stands in for the board and the pedal meter.
         if (State().settings.Demo != 0) InstallDemoLane();
+        if (!ZeroAllChannels()) WriteAppLog(QStringLiteral("Zeroing: no steady round, last averages kept"));
         AutoSampling(-1, 0);
     });
+    seq.add(QStringLiteral("self-check"), [] {
+        if (State().settings.CancelSelfCheck != 0) return;
+        const std::vector<int> faults = Self_Check();
+        for (int code : faults) WriteAppLog(QStringLiteral("Self-check: error code %1").arg(code, 3, 10, QLatin1Char('0')));
+    });
+    seq.add(QStringLiteral("demo data"), [] {
+        if (State().settings.Demo == 0 || !State().settings.DemoFilesPresent) return;
+        auto demo = std::make_unique<ClsDEMO>(QRandomGenerator::global()->generate());
+        if (!demo->Init()) WriteAppLog(QStringLiteral("Demo files could not be read"));
+        SetDemoData(std::move(demo));
+    });
     seq.add(QStringLiteral("database and browser columns"), [] {
+        if (!OpenClientDatabase()) WriteAppLog(QStringLiteral("The database could not be opened"));
         LoadInterfaceColumns();
     });
     seq.add(QStringLiteral("autostart entry"), [&ctx] {

@@ -26,8 +26,6 @@ void AddLaneSteps(StartupSequence& sequence, StartupContext& context);
 
 // Demo mode: the simulated lane as the board and the pedal meter.
 void InstallDemoLane();
-// The five demo files of the board simulator.
-bool DemoFilesExist();
 // EquipmentSerialNo from the registry ("" when none is stored).
 QString ReadEquipmentSerialNo();
 // CurrentVehicle.NextCalibration from the registry's CalibrationDate: "yyyy-mm-dd", or "Error"
