@@ -18,3 +18,14 @@ add_custom_command(
   COMMENT "program folder: picture set and resource pictures" VERBATIM)
 add_custom_target(pellorin_picture_set DEPENDS ${_pic_stamp})
 add_dependencies(pellorin_program pellorin_picture_set)
+
+# The empty test database (\Database\client.db), made from data/schema/client.sql. A demo run's
+# rows stay until the schema changes.
+set(_db_file ${PELLORIN_PROGRAM_DIR}/Database/client.db)
+add_custom_command(
+  OUTPUT ${_db_file}
+  COMMAND $<TARGET_FILE:pellorin_database> ${PELLORIN_PROGRAM_DIR}
+  DEPENDS pellorin_database ${CMAKE_SOURCE_DIR}/data/schema/client.sql
+  COMMENT "program folder: Database/client.db" VERBATIM)
+add_custom_target(pellorin_client_database DEPENDS ${_db_file})
+add_dependencies(pellorin_program pellorin_client_database)

@@ -224,6 +224,10 @@ bool Recordset::openQuery(const QString& select, const QVariantList& values)
     error_.clear();
     QSqlDatabase db = ClientConnection();
     if (!db.isOpen()) return fail(QStringLiteral("database not open"));
+    // Rows only: a statement that would change the database is refused before it runs.
+    static const QRegularExpression selectOnly(QStringLiteral("^\\s*SELECT\\s[^;]*;?\\s*$"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    if (!selectOnly.match(select).hasMatch()) return fail(QStringLiteral("not a select"));
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.prepare(select)) return fail(q.lastError().text());
@@ -404,6 +408,8 @@ void FillClientByPlate(const QString& plate, GridModel& grid, const std::vector<
     grid.setRedraw(redraw);
     rs.close();
 }
+
+void FillClientByPlate(const QString& plate, GridModel& grid) { FillClientByPlate(plate, grid, VehicleGridEntries()); }
 
 // --- login passwords ---
 

@@ -95,6 +95,8 @@ void MarkPrinted(qint32 no);
 // of grid row entries[i].listIndex for every entry i from 1 to the last with a list index (entry
 // 10, the test date, gets the current date and time). No row, or an error: the grid is unchanged.
 void FillClientByPlate(const QString& plate, GridModel& grid, const std::vector<VehicleGridEntry>& entries);
+// The same with the shared column map.
+void FillClientByPlate(const QString& plate, GridModel& grid);
 
 // Login passwords are stored as a salted PBKDF2-SHA256 hash; the clear text is never stored or logged.
 bool SetLoginPassword(const QString& user, const QString& password);

@@ -1,5 +1,7 @@
 #include "common/GridModel.h"
 
+#include "common/LanguageTexts.h"
+#include "common/SharedState.h"
 #include "platform/Numbers.h"
 
 #include <stdexcept>
@@ -216,6 +218,24 @@ void LayoutVehicleInfoGrid(GridModel& grid, int extraTwips, std::vector<VehicleG
     }
     grid.setWidthTwips(grid.widthTwips() + extraTwips);
     grid.setRedraw(redraw);
+}
+
+std::vector<VehicleGridEntry> VehicleGridEntries()
+{
+    std::vector<VehicleGridEntry> entries;
+    for (const InterfaceColumn& c : State().settings.InterfaceColumns)
+        entries.push_back({int(c.ListIndex), c.MustFlag, int(c.LanguageIndex), c.AliasName});
+    return entries;
+}
+
+void LayoutVehicleInfoGrid(GridModel& grid, int extraTwips)
+{
+    Settings& s = State().settings;
+    std::vector<VehicleGridEntry> entries = VehicleGridEntries();
+    LayoutVehicleInfoGrid(grid, extraTwips, entries, [](int n) { return LangText(n, QString()); },
+                          {s.Righttoleft, s.MotorcycleItem, s.PhilippinesMode});
+    for (std::size_t i = 0; i < entries.size() && i < s.InterfaceColumns.size(); ++i)
+        s.InterfaceColumns[i].MustFlag = entries[i].mustFlag;
 }
 
 bool GridCellEditor(CellEditorBox& box, GridModel& grid, bool show, bool& reset)

@@ -153,6 +153,12 @@ struct VehicleGridOptions {
 void LayoutVehicleInfoGrid(GridModel& grid, int extraTwips, std::vector<VehicleGridEntry>& entries,
                            const std::function<QString(int)>& langText, const VehicleGridOptions& options);
 
+// The same from the shared state: the column map of the settings (its MustFlag updated), the
+// language texts, Righttoleft, MotorcycleItem and PhilippinesMode.
+void LayoutVehicleInfoGrid(GridModel& grid, int extraTwips);
+// The vehicle-grid view of the shared column map (entries 0..30).
+std::vector<VehicleGridEntry> VehicleGridEntries();
+
 // The in-place text box of GridCellEditor, as the editor sees it.
 class CellEditorBox {
 public:

@@ -82,7 +82,11 @@ bool ProgramResourcesRegistered() { return !RegisteredFile().isEmpty(); }
 
 QByteArray ResourceBytes(const QString& name, const QString& type)
 {
-    if (!ProgramResourcesRegistered()) RegisterProgramResources(QStringLiteral("\\pellorin.rcc"));
+    static bool triedProgramFolder = false;
+    if (!ProgramResourcesRegistered() && !triedProgramFolder) {
+        triedProgramFolder = true;  // once: a missing file is logged, not retried per picture
+        RegisterProgramResources(QStringLiteral("\\pellorin.rcc"));
+    }
     const QString lowerName = name.trimmed().toLower();
     const QString lowerType = type.trimmed().toLower();
     // Names are plain words; anything with a path in it names no resource.
@@ -99,6 +103,35 @@ QImage LoadResourceImage(const QString& name, const QString& type)
     const QImage image = ImageFromBytes(ResourceBytes(name, type));
     if (image.isNull()) ShowMessage(QStringLiteral("Unable to load bitmap! Res error"), MbCritical);
     return image;
+}
+
+namespace {
+SetPictures& SetPicturesStore()
+{
+    static SetPictures pictures;
+    return pictures;
+}
+}  // namespace
+
+const SetPictures& LaneSetPictures() { return SetPicturesStore(); }
+
+void LoadSetPictures()
+{
+    const Settings& s = State().settings;
+    SetPictures loaded;
+    for (const char* name : {"Logo.jpg", "Logo.gif"}) {
+        const QString file = PictureSetFile(s.OemFolder, QString(), QString::fromLatin1(name));
+        if (!QFile::exists(file)) continue;
+        loaded.LogoPicture = QImage(file);
+        if (!loaded.LogoPicture.isNull()) break;
+    }
+    auto banner = [&](const char* name) {
+        const QString file = PictureSetFile(s.OemFolder, s.ScreenResolution, QString::fromLatin1(name));
+        return QFile::exists(file) ? LoadCodedPicture(file, PictureKey()) : QImage();
+    };
+    loaded.TopBanner = banner("TopBanner.jp_");
+    loaded.BottomBanner = banner("BottomBanner.jp_");
+    SetPicturesStore() = loaded;
 }
 
 QString PictureSetFolder(const QString& oemFolder) { return AppFile(QStringLiteral("\\photo\\") + oemFolder); }

@@ -40,4 +40,16 @@ QImage LoadResourceImage(const QString& name, const QString& type);
 QString PictureSetFolder(const QString& oemFolder);
 QString PictureSetFile(const QString& oemFolder, const QString& resolution, const QString& fileName);
 
+// The pictures of the set loaded once at start-up: the header logo of the reports (Logo.jpg, else
+// Logo.gif, in the set folder) and the banners of the full-screen forms (TopBanner.jp_ and
+// BottomBanner.jp_ in the resolution folder). Each is a null image when its file is missing.
+struct SetPictures {
+    QImage LogoPicture;
+    QImage TopBanner;
+    QImage BottomBanner;
+};
+const SetPictures& LaneSetPictures();
+// Loads them for State().settings.OemFolder and ScreenResolution.
+void LoadSetPictures();
+
 }  // namespace pellorin

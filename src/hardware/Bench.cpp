@@ -35,6 +35,12 @@ void StartMotorRole(int16_t role) {
 void StopMotorRole(int16_t role) {
     if (Cls_TwoDirection* dev = TwoDir()) {
         dev->StopMotor(role);
+        // The motor-reverse output started with roles 0 and 1 goes off with the last of them;
+        // the test procedures never stop role 3 themselves.
+        if (dev->drivingDirection() == 1 && (role == 0 || role == 1)) {
+            const auto& c = dev->channels(1);
+            if (!ReadDO(c.LeftMotorCH) && !ReadDO(c.RightMotorCH)) dev->StopMotor(3);
+        }
         return;
     }
     Stop_Motor(RoleChannel(role));

@@ -9,7 +9,8 @@ namespace pellorin {
 
 // Roles: 0 left brake motor, 1 right brake motor, 2 motor delta (wheel protection), 4 left
 // roller reverse, 5 right roller reverse; other roles do nothing. On a two-direction lane
-// driving in reverse, roles 0 and 1 first start the motor-reverse output (role 3).
+// driving in reverse, roles 0 and 1 first start the motor-reverse output (role 3), and stopping
+// the last of them stops it too.
 void StartMotorRole(int16_t role);
 void StopMotorRole(int16_t role);
 

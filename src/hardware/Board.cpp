@@ -34,6 +34,11 @@ public:
 };
 
 struct Installed {
+    // At exit the owned board goes last and must find itself no longer installed.
+    ~Installed() {
+        board = &unconnectedBoard;
+        meter = &unconnectedMeter;
+    }
     UnconnectedBoard unconnectedBoard;
     UnconnectedMeter unconnectedMeter;
     std::unique_ptr<Board> ownedBoard;
@@ -51,8 +56,13 @@ Installed& Slot() {
 
 Board& TheBoard() { return *Slot().board; }
 
+// The old board is uninstalled before it is destroyed, so its destructor never sees itself in
+// place (a board may uninstall itself there).
 void InstallBoard(std::unique_ptr<Board> board) {
     auto& s = Slot();
+    std::unique_ptr<Board> old = std::move(s.ownedBoard);
+    s.board = &s.unconnectedBoard;
+    old.reset();
     s.ownedBoard = std::move(board);
     s.board = s.ownedBoard ? s.ownedBoard.get() : &s.unconnectedBoard;
 }
@@ -60,13 +70,17 @@ void InstallBoard(std::unique_ptr<Board> board) {
 void InstallBoardRef(Board* board) {
     auto& s = Slot();
     s.board = board ? board : &s.unconnectedBoard;
-    s.ownedBoard.reset();
+    std::unique_ptr<Board> old = std::move(s.ownedBoard);
+    if (old.get() == board) s.ownedBoard = std::move(old);  // the same board, kept
 }
 
 PedalMeter& ThePedalMeter() { return *Slot().meter; }
 
 void InstallPedalMeter(std::unique_ptr<PedalMeter> meter) {
     auto& s = Slot();
+    std::unique_ptr<PedalMeter> old = std::move(s.ownedMeter);
+    s.meter = &s.unconnectedMeter;
+    old.reset();
     s.ownedMeter = std::move(meter);
     s.meter = s.ownedMeter ? s.ownedMeter.get() : &s.unconnectedMeter;
 }
@@ -74,7 +88,8 @@ void InstallPedalMeter(std::unique_ptr<PedalMeter> meter) {
 void InstallPedalMeterRef(PedalMeter* meter) {
     auto& s = Slot();
     s.meter = meter ? meter : &s.unconnectedMeter;
-    s.ownedMeter.reset();
+    std::unique_ptr<PedalMeter> old = std::move(s.ownedMeter);
+    if (old.get() == meter) s.ownedMeter = std::move(old);
 }
 
 // A channel of -1 is an input or output that is not fitted.

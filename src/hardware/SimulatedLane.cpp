@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/SharedState.h"
 #include "platform/Clock.h"
 
 namespace pellorin {
@@ -132,7 +133,7 @@ void SimulatedLane::alignSensors(const Calibration& cal) {
 }
 
 SimulatedLane::~SimulatedLane() {
-    if (clock_ == &TheClock())
+    if (!scheduled_.empty() && clock_ == &TheClock())
         for (int id : scheduled_) clock_->cancel(id);
     if (&TheBoard() == this) InstallBoardRef(nullptr);
     if (&ThePedalMeter() == this) InstallPedalMeterRef(nullptr);
@@ -554,6 +555,16 @@ int32_t SimulatedLane::Pedal_ReadCom(int32_t, int32_t mode) {
     }
     if (!pedalOpen_) return 0;
     return rawOf(wiring_.pedal, brakeDemand() * vehicle_.pedalMaxN);
+}
+
+SimulatedLane& InstallSimulatedLane() {
+    auto lane = std::make_unique<SimulatedLane>(SimulatedLane::FromChannels(State().channels));
+    lane->alignSensors(State().calibration);
+    SimulatedLane& ref = *lane;
+    // The pedal meter is the same object: install it by reference, the board owns it.
+    InstallPedalMeterRef(&ref);
+    InstallBoard(std::move(lane));
+    return ref;
 }
 
 // --- LaneWaitRecorder ---

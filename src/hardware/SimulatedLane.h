@@ -162,7 +162,8 @@ public:
     int32_t Pedal_ReadCom(int32_t model, int32_t mode) override;
 
     // Millimetres of speed-roller circumference per pulse of the speed input (as the calibration's
-    // "Speed FB"); level changes come at twice the pulse rate.
+    // "Speed FB"); level changes come at twice the pulse rate. Under the simulated clock the speed
+    // readers poll once a millisecond, so keep changes slower than that: km/h below 1.8 x mm.
     void setSpeedPulseMm(double mm) { speedPulseMm_ = mm > 0 ? mm : 1; }
     static constexpr qint64 kStepMs = 5;
 
@@ -221,6 +222,10 @@ private:
     // suspension: time the plate motor last went off (-1 never), per side
     qint64 suspOff_[2] = {-1, -1};
 };
+
+// A lane wired as State().channels, its sensors read back through State().calibration, installed
+// as the board and the pedal meter (demo runs). It stays installed until replaced.
+SimulatedLane& InstallSimulatedLane();
 
 // Records the outputs that are on at every wait of the clock: tests check that a procedure
 // never waits with a motor on where it must not, and ends with everything off.

@@ -36,8 +36,8 @@ bool IniEightBit();
 // The 8-bit code page ("windows-1252" by default).
 void SetIniCodePage(const QString& codecName);
 
-// One value; missing file, section or key gives "". At most width + 1 characters; cut before
-// the first literal "/n". Never throws.
+// One value; missing file, section or key gives "". At most width + 1 characters, then cut
+// before the first literal "/n", then (8-bit interface) trimmed of blanks. Never throws.
 QString ReadIni(const QString& section, const QString& key, int width, const QString& file);
 
 enum class IniType { Text = 0, Int16 = 1, Int32 = 2, Single = 3, Double = 4, Bool = 5, Byte = 6 };
@@ -50,14 +50,17 @@ public:
 };
 
 // Typed read: empty gives 0, false or "". A bool is false for "0" or "FALSE" (any case), true
-// otherwise. Accepts a leading blank and ".5". Throws IniConversionError when it does not convert.
+// otherwise. Numbers take the forms the settings pages write: " 12", "-3", ".5", "1.25", "1E3",
+// and "True"/"False" (-1/0); integers round halves to even. A value that does not convert, or
+// does not fit the type, throws IniConversionError. The QVariant holds qint16, qint32, float,
+// double, bool, quint8 or QString.
 QVariant ReadIniValue(const QString& section, const QString& key, int width, const QString& file,
                       IniType type);
 
 // Replaces, appends or creates as the profile API does. False on failure, never throws.
 bool WriteIni(const QString& section, const QString& key, const QString& value, const QString& file);
 
-// Several keys of one section in one atomic write, in the given order.
+// Several keys of one section in one atomic write, in the given order (each as WriteIni would).
 bool WriteIniSection(const QString& section, const QList<QPair<QString, QString>>& keyValues,
                      const QString& file);
 

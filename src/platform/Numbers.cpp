@@ -314,7 +314,7 @@ uint8_t LowByte(int v) { return static_cast<uint8_t>(v & 0xFF); }
 float TrimmedMean(std::vector<float>& values, int n) {
     std::sort(values.begin(), values.end());
     const long long lo = std::max(n, 0);
-    const long long hi = static_cast<long long>(values.size()) - 1 - n;
+    const long long hi = static_cast<long long>(values.size()) - 1 - lo;
     if (hi < lo) return 0.0f;
     double sum = 0;
     for (long long i = lo; i <= hi; ++i) sum += values[static_cast<size_t>(i)];

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSerialPortInfo>
 #include <cmath>
 
 #include "platform/IniFile.h"
@@ -35,10 +36,17 @@ QString ResolveSerialDevice(const QString& portName) {
 }
 
 QStringList ListSerialPorts(int maxPort) {
+    // /dev/ttyS0.. exist whether or not a UART sits behind them: trust those only when the
+    // system lists them as serial ports; other devices (USB adapters, pseudo-terminals) count
+    // when they exist.
+    QStringList present;
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) present << info.systemLocation();
     QStringList names;
     for (int n = 1; n <= maxPort; ++n) {
         const QString name = QStringLiteral("COM%1").arg(n);
-        if (QFileInfo::exists(ResolveSerialDevice(name))) names << name;
+        const QString device = ResolveSerialDevice(name);
+        const bool fixedNode = device.startsWith(QStringLiteral("/dev/ttyS"));
+        if (present.contains(device) || (!fixedNode && QFileInfo::exists(device))) names << name;
     }
     return names;
 }

@@ -31,7 +31,8 @@ public:
 QString ResolveSerialDevice(const QString& portName);
 // The port number of "COMn" (case ignored), 0 when the name is not of that form.
 int ComPortNumber(const QString& portName);
-// The "COMn" names 1..maxPort whose device exists, in order (the start-up list of serial ports).
+// The "COMn" names 1..maxPort whose device is there, in order (the start-up list of serial
+// ports): a /dev/ttyS node only when the system reports a port behind it.
 QStringList ListSerialPorts(int maxPort = 32);
 
 // Line settings parsed from "9600,n,8,1" (baud, parity n/e/o/m/s, data bits 5-8, stop 1/1.5/2).
@@ -102,7 +103,8 @@ public:
 
     // Framed use: each whole reply is raised by frameReceived and kept out of the input buffer.
     // With a rule, bytes are cut as the rule says; Invalid drops one byte. Without a rule, a pause
-    // of gapMs on the line ends a reply (0: derived from the line speed). Bytes of an unfinished
+    // of gapMs on the line ends a reply (0: derived from the line speed; measured in real time, as
+    // the bytes arrive in real time). Bytes of an unfinished
     // reply are dropped after the same pause when the rule still wants more.
     void setFrameRule(FrameRule rule, int gapMs = 0);
     void setGapFraming(int gapMs = 0);

@@ -13,8 +13,12 @@
 
 namespace pellorin {
 
-QString HandOffFilePath() { return AppFile(QStringLiteral("\\TestData\\Result\\CurrentVehicleData.zrd")); }
-QString HandOffTemplatePath() { return AppFile(QStringLiteral("\\Setup\\CurrentVehicleData.zrd")); }
+QString HandOffFilePath() {
+    return AppFile(QStringLiteral("\\TestData\\Result\\CurrentVehicleData.zrd"));
+}
+QString HandOffTemplatePath() {
+    return AppFile(QStringLiteral("\\Setup\\CurrentVehicleData.zrd"));
+}
 
 namespace handoff {
 
@@ -22,12 +26,24 @@ void Pass::key(const QString& section, const QString& key, const QString& value)
     if (!WriteIni(section, key, value, file_)) allWritten_ = false;
 }
 
-QString Num(double v) { return NumText(v, true); }
-QString Int(qint64 v) { return QString::number(v); }
-QString Dec2(double v) { return FormatPattern(v, QStringLiteral("0.00")); }
-QString VerdictText(bool pass) { return pass ? QStringLiteral("True") : QStringLiteral("False"); }
-QString Judged(const QString& value, bool pass) { return value + QLatin1Char('*') + VerdictText(pass); }
-QString AxleList::text() const { return DropLastChar(text_); }
+QString Num(double v) {
+    return NumText(v, true);
+}
+QString Int(qint64 v) {
+    return QString::number(v);
+}
+QString Dec2(double v) {
+    return FormatPattern(v, QStringLiteral("0.00"));
+}
+QString VerdictText(bool pass) {
+    return pass ? QStringLiteral("True") : QStringLiteral("False");
+}
+QString Judged(const QString& value, bool pass) {
+    return value + QLatin1Char('*') + VerdictText(pass);
+}
+QString AxleList::text() const {
+    return DropLastChar(text_);
+}
 
 int AxleCount(double n) {
     const double count = RoundHalfEven(n);
@@ -37,31 +53,47 @@ int AxleCount(double n) {
 
 }  // namespace handoff
 
-QString DropLastChar(const QString& text) { return text.size() < 2 ? QString() : text.left(text.size() - 1); }
+QString DropLastChar(const QString& text) {
+    return text.size() < 2 ? QString() : text.left(text.size() - 1);
+}
 
 bool WriteCurrentVehicleInfo(const QString& file) {
     const VehicleRecord& v = State().results.CurrentVehicle;
-    const QString testDate = v.Test_Date.isValid() ? v.Test_Date.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
-                                                   : QString();
+    const QString testDate =
+        v.Test_Date.isValid() ? v.Test_Date.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : QString();
     // Texts typed on the start screen or taken from a tablet or an order: one line each.
     const std::pair<const char*, QString> keys[] = {
-        {"Custom_Name", v.Custom_Name}, {"Company", v.Company},
-        {"Address", v.Address},         {"Tel", v.Tel},
-        {"Fax", v.Fax},                 {"Car_Type", v.Car_Type},
-        {"Car_NO", v.Car_NO},           {"Chassis_NO", v.Chassis_NO},
-        {"Milleage", v.Milleage},       {"Test_Date", testDate},
-        {"Operator", v.Operator},       {"Note", v.Note},
-        {"CarKind", QString::number(v.CarKind)}, {"DeviceFlag", v.DeviceFlag},
-        {"OilType", v.OilType},         {"LoadOrSeat", v.LoadOrSeat},
-        {"RegistDate", v.RegistDate},   {"ComplateDate", v.ComplateDate},
-        {"Examiner", v.Examiner},       {"NextCalibration", QString()},
-        {"Maker", v.Maker},             {"RegisterNo", v.RegisterNo},
-        {"UnitNo", v.UnitNo},           {"EnginerNo", v.EnginerNo},
-        {"CarPlateColor", QString()},   {"TransportNo", v.TransportNo},
+        {"Custom_Name", v.Custom_Name},
+        {"Company", v.Company},
+        {"Address", v.Address},
+        {"Tel", v.Tel},
+        {"Fax", v.Fax},
+        {"Car_Type", v.Car_Type},
+        {"Car_NO", v.Car_NO},
+        {"Chassis_NO", v.Chassis_NO},
+        {"Milleage", v.Milleage},
+        {"Test_Date", testDate},
+        {"Operator", v.Operator},
+        {"Note", v.Note},
+        {"CarKind", QString::number(v.CarKind)},
+        {"DeviceFlag", v.DeviceFlag},
+        {"OilType", v.OilType},
+        {"LoadOrSeat", v.LoadOrSeat},
+        {"RegistDate", v.RegistDate},
+        {"ComplateDate", v.ComplateDate},
+        {"Examiner", v.Examiner},
+        {"NextCalibration", QString()},
+        {"Maker", v.Maker},
+        {"RegisterNo", v.RegisterNo},
+        {"UnitNo", v.UnitNo},
+        {"EnginerNo", v.EnginerNo},
+        {"CarPlateColor", QString()},
+        {"TransportNo", v.TransportNo},
     };
     bool all = true;
     for (const auto& [key, value] : keys)
-        if (!WriteIni(QStringLiteral("Information"), QLatin1String(key), OneLineValue(value), file)) all = false;
+        if (!WriteIni(QStringLiteral("Information"), QLatin1String(key), OneLineValue(value), file))
+            all = false;
     return all;
 }
 
@@ -77,9 +109,11 @@ bool WriteCurrentResultToFile(const QString& file) {
         if (done[Exhaust]) handoff::WriteGas(pass);
         if (done[Smoke]) handoff::WriteSmoke(pass);
         if (done[SoundLevel]) handoff::WriteSound(pass);
-        pass.key(QStringLiteral("Information"), QStringLiteral("VehicleSts"), handoff::VerdictText(pass.vehicleVerdict()));
+        pass.key(QStringLiteral("Information"), QStringLiteral("VehicleSts"),
+                 handoff::VerdictText(pass.vehicleVerdict()));
     } catch (const std::exception& e) {
-        ShowMessage(QString::fromStdString(e.what()), MbCritical, QStringLiteral("WriteCurrentResultToFile Err"));
+        ShowMessage(QString::fromStdString(e.what()), MbCritical,
+                    QStringLiteral("WriteCurrentResultToFile Err"));
         return false;
     }
     return pass.allWritten();

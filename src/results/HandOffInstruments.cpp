@@ -36,9 +36,12 @@ void WriteHeadlight(Pass& pass) {
     intensity("LeftIntensity", l1, left);
     intensity("RightIntensity", l2, right);
     pass.key(sec, "LampHeight", Num(l1.LampHeight));
-    pass.key(sec, "Left_Far_HorizontalOffset", Judged(Num(l1.FarHorizontal), judge.HeadLight_If(3, l1.FarHorizontal)));
-    pass.key(sec, "Right_Far_HorizontalOffset", Judged(Num(l2.FarHorizontal), judge.HeadLight_If(4, l2.FarHorizontal)));
-    auto vertical = [&](const char* offsetKey, const char* ratioKey, float offset, int16_t kind, int lamp, int16_t item) {
+    pass.key(sec, "Left_Far_HorizontalOffset",
+             Judged(Num(l1.FarHorizontal), judge.HeadLight_If(3, l1.FarHorizontal)));
+    pass.key(sec, "Right_Far_HorizontalOffset",
+             Judged(Num(l2.FarHorizontal), judge.HeadLight_If(4, l2.FarHorizontal)));
+    auto vertical = [&](const char* offsetKey, const char* ratioKey, float offset, int16_t kind, int lamp,
+                        int16_t item) {
         const float ratio = BeamHeightRatio(kind, lamp);
         const bool ok = judge.HeadLight_If(item, ratio);
         pass.key(sec, offsetKey, Judged(Num(offset), ok));
@@ -46,8 +49,10 @@ void WriteHeadlight(Pass& pass) {
     };
     vertical("Left_Far_VerticalOffset", "Left_Far_RatioLightHeight_Vertical", l1.FarVertical, 2, 1, 2);
     vertical("Right_Far_VerticalOffset", "Right_Far_RatioLightHeight_Vertical", l2.FarVertical, 2, 2, 2);
-    pass.key(sec, "Left_Near_HorizontalOffset", Judged(Num(l1.NearHorizontal), judge.HeadLight_If(6, l1.NearHorizontal)));
-    pass.key(sec, "Right_Near_HorizontalOffset", Judged(Num(l2.NearHorizontal), judge.HeadLight_If(6, l2.NearHorizontal)));
+    pass.key(sec, "Left_Near_HorizontalOffset",
+             Judged(Num(l1.NearHorizontal), judge.HeadLight_If(6, l1.NearHorizontal)));
+    pass.key(sec, "Right_Near_HorizontalOffset",
+             Judged(Num(l2.NearHorizontal), judge.HeadLight_If(6, l2.NearHorizontal)));
     vertical("Left_Near_VerticalOffset", "Left_Near_RatioLightHeight_Vertical", l1.NearVertical, 5, 1, 5);
     vertical("Right_Near_VerticalOffset", "Right_Near_RatioLightHeight_Vertical", l2.NearVertical, 5, 2, 5);
     pass.key(sec, "HeadlightSts", VerdictText(status));
@@ -124,7 +129,8 @@ void WriteSmoke(Pass& pass) {
     pass.key(sec, "SmokeT", Int(d.OilTemp));
     AxleList n, k, rpm;
     for (int j = 1; j <= count; ++j) {
-        if (j > int(d.AccelN.size())) throw SectionError("more smoke accelerations than the smoke record holds");
+        if (j > int(d.AccelN.size()))
+            throw SectionError("more smoke accelerations than the smoke record holds");
         n.add(Dec2(d.AccelN[size_t(j - 1)]));
         k.add(Dec2(d.AccelK[size_t(j - 1)]));
         rpm.add(Int(d.AccelEngineSpeed[size_t(j - 1)]));

@@ -14,7 +14,9 @@ namespace {
 
 const QString kAxle = QStringLiteral("AxleResultData");
 
-QString AxleKey(const char* name, int axle) { return QLatin1String(name) + QString::number(axle); }
+QString AxleKey(const char* name, int axle) {
+    return QLatin1String(name) + QString::number(axle);
+}
 
 // A 32-bit total of the records; beyond that range it is an error, as the records' sums are 32-bit.
 void AddTo(qint64& sum, qint64 v) {

@@ -26,7 +26,7 @@ private:
 };
 
 // Value forms of the hand-off file.
-QString Num(double v);   // single precision, shortest general form
+QString Num(double v);  // single precision, shortest general form
 QString Int(qint64 v);
 QString Dec2(double v);  // "0.00"
 QString VerdictText(bool pass);

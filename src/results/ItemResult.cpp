@@ -17,7 +17,9 @@
 
 namespace pellorin {
 
-QString LaneResultFilePath() { return AppFile(QStringLiteral("\\TestData\\Result\\QuorvelResult.zrd")); }
+QString LaneResultFilePath() {
+    return AppFile(QStringLiteral("\\TestData\\Result\\QuorvelResult.zrd"));
+}
 
 namespace {
 
@@ -27,11 +29,21 @@ public:
 };
 
 // Value forms of the coded result file.
-QString Num(double v) { return ResultForm::Number(float(v)); }
-QString Num(int64_t v) { return ResultForm::Number(v); }
-QString Num(int32_t v) { return ResultForm::Number(int64_t(v)); }
-QString F2(double v) { return ResultForm::F2(v); }
-QString Verdict(const QString& value, bool pass) { return ResultForm::Verdict(value, pass); }
+QString Num(double v) {
+    return ResultForm::Number(float(v));
+}
+QString Num(int64_t v) {
+    return ResultForm::Number(v);
+}
+QString Num(int32_t v) {
+    return ResultForm::Number(int64_t(v));
+}
+QString F2(double v) {
+    return ResultForm::F2(v);
+}
+QString Verdict(const QString& value, bool pass) {
+    return ResultForm::Verdict(value, pass);
+}
 
 // One writer call: the file, the item's section and key stem, and the axle or lamp number.
 class ItemWriter {
@@ -153,7 +165,8 @@ void ItemWriter::speedometer() {
     static const char* dotKeys[] = {"", "2008002", "20080021", "20080022", "20080023"};
     const int dots[] = {0, s.SpeedTestDot, s.SpeedTestDot2, s.SpeedTestDot3, s.SpeedTestDot4};
     for (int p = 1; p <= points && p <= 4; ++p) {
-        key("2008", valueKeys[p], Verdict(Num(double(r_.CurrentResults.SpeedPoint[size_t(p)])), JudgeSpeedPoint(p)));
+        key("2008", valueKeys[p],
+            Verdict(Num(double(r_.CurrentResults.SpeedPoint[size_t(p)])), JudgeSpeedPoint(p)));
         key("2008", dotKeys[p], Num(int32_t(dots[p])));
     }
 }
@@ -171,11 +184,15 @@ void ItemWriter::headlight() {
     // The intensity is held divided by the unit the tester reported in; the file carries it back.
     const int32_t unit = r_.HeadlightVehicleInfo.intensityUnit();
     const QString sec = QStringLiteral("2009");
-    auto code = [](int base, int lampNo) { return QStringLiteral("2009%1").arg(base + lampNo - 1, 3, 10, QLatin1Char('0')); };
+    auto code = [](int base, int lampNo) {
+        return QStringLiteral("2009%1").arg(base + lampNo - 1, 3, 10, QLatin1Char('0'));
+    };
 
-    key(sec, code(1, lamp), Verdict(Num(int64_t(l.FarIntensity) * unit), judge.HeadLight_If(1, l.FarIntensity)));
+    key(sec, code(1, lamp),
+        Verdict(Num(int64_t(l.FarIntensity) * unit), judge.HeadLight_If(1, l.FarIntensity)));
     key(sec, code(3, lamp), Num(double(l.LampHeight)));
-    key(sec, code(5, lamp), Verdict(Num(double(l.FarHorizontal)), judge.HeadLight_If(lamp == 1 ? 3 : 4, l.FarHorizontal)));
+    key(sec, code(5, lamp),
+        Verdict(Num(double(l.FarHorizontal)), judge.HeadLight_If(lamp == 1 ? 3 : 4, l.FarHorizontal)));
     const float farRatio = BeamHeightRatio(2, lamp);
     const bool farPass = judge.HeadLight_If(2, farRatio);
     key(sec, code(7, lamp), Verdict(Num(double(l.FarVertical)), farPass));
@@ -188,13 +205,15 @@ void ItemWriter::headlight() {
 
     const HeadlightStandard& limits = State().limits.HeadlightLimits;
     key(sec, "2009017", Num(int32_t(r_.LampResults[1].OffsetIsAngle)));
-    key(sec, "2009018", r_.HeadlightVehicleInfo.UpIsPositive ? QStringLiteral("True") : QStringLiteral("False"));
+    key(sec, "2009018",
+        r_.HeadlightVehicleInfo.UpIsPositive ? QStringLiteral("True") : QStringLiteral("False"));
     key(sec, "2009019", Num(int32_t(limits.DisplayRatio)));
     key(sec, "2009020", Num(int32_t(limits.DistanceOfTest)));
     if (State().settings.LowIntensity) {
         for (int i = 1; i <= 2; ++i) {
             const int32_t nearIntensity = r_.LampResults[size_t(i)].NearIntensity;
-            key(sec, code(21, i), Verdict(Num(int64_t(nearIntensity) * unit), judge.HeadLight_If(7, nearIntensity)));
+            key(sec, code(21, i),
+                Verdict(Num(int64_t(nearIntensity) * unit), judge.HeadLight_If(7, nearIntensity)));
         }
     }
 }
@@ -234,7 +253,8 @@ void ItemWriter::exhaustBlock(bool highIdle, const ExhaustModeResult& rec, Exhau
     key(sec, k(53), Verdict(Num(RoundHalfEven((int64_t(rec.NoMin) + rec.NoMax) / 2.0, 2)), true));
     key(sec, k(61), Num(int32_t(rec.EngineSpeedMin)));
     key(sec, k(62), Num(int32_t(rec.EngineSpeedMax)));
-    key(sec, k(63), Verdict(Num(RoundHalfEven((int64_t(rec.EngineSpeedMin) + rec.EngineSpeedMax) / 2.0)), true));
+    key(sec, k(63),
+        Verdict(Num(RoundHalfEven((int64_t(rec.EngineSpeedMin) + rec.EngineSpeedMax) / 2.0)), true));
 }
 
 void ItemWriter::exhaust() {
@@ -260,7 +280,8 @@ void ItemWriter::smoke() {
     key(sec, "2011003", Num(double(info.ManualKLimit.value_or(limits.KLimit[size_t(standard)]))));
     if (count < 0) throw WriteError("smoke acceleration count below 0");
     for (int i = 1; i <= count; ++i) {
-        if (i > int(d.AccelK.size())) throw WriteError("more smoke accelerations than the smoke record holds");
+        if (i > int(d.AccelK.size()))
+            throw WriteError("more smoke accelerations than the smoke record holds");
         key(sec, "201101" + QString::number(i), F2(d.AccelK[size_t(i - 1)]));
         key(sec, "201102" + QString::number(i), Num(int32_t(d.AccelEngineSpeed[size_t(i - 1)])));
         key(sec, "201103" + QString::number(i), F2(d.AccelN[size_t(i - 1)]));
@@ -284,7 +305,8 @@ void WriteFlag(const QString& value) {
 int AxleNumber(const QString& text) {
     bool ok = false;
     const double v = text.trimmed().toDouble(&ok);
-    if (!ok || v < 0 || v > 255) throw WriteError("axle text \"" + text.toStdString() + "\" is not a number 0..255");
+    if (!ok || v < 0 || v > 255)
+        throw WriteError("axle text \"" + text.toStdString() + "\" is not a number 0..255");
     return int(RoundHalfEven(v));
 }
 
@@ -389,11 +411,7 @@ int32_t NumericTextToLong(const QString& text) {
     bool ok = false;
     const double v = text.trimmed().toDouble(&ok);
     if (text.isEmpty() || !ok) return 0;
-    try {
-        return CInt32(v);
-    } catch (const OverflowError&) {
-        return 0;
-    }
+    return CInt32(v);  // a number beyond 32 bits is an error for the caller, not a silent 0
 }
 
 }  // namespace pellorin

@@ -21,7 +21,7 @@ void WriteItemResult(const QString& file, const QString& item, const QString& ax
 // results are left as they are.
 void WriteBrakeTotals(int16_t count, const QString& file);
 
-// The text's value when it is a number, else 0.
+// The text's value when it is a number, else 0 (halves to even); OverflowError beyond 32 bits.
 int32_t NumericTextToLong(const QString& text);
 
 // Whether the order asks for a later axle than `axle` in its request text (one character per

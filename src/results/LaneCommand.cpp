@@ -11,13 +11,21 @@
 
 namespace pellorin {
 
-QString CommandFilePath() { return AppFile(QStringLiteral("\\TestData\\Command.ot")); }
-QString OrderTablePath() { return AppFile(QStringLiteral("\\TestData\\OrderTable.Tb")); }
+QString CommandFilePath() {
+    return AppFile(QStringLiteral("\\TestData\\Command.ot"));
+}
+QString OrderTablePath() {
+    return AppFile(QStringLiteral("\\TestData\\OrderTable.Tb"));
+}
 
 namespace {
 
-bool LaneLinkOn() { return State().settings.LaneSystemLink; }
-bool Aborted() { return State().results.AbortTest; }
+bool LaneLinkOn() {
+    return State().settings.LaneSystemLink;
+}
+bool Aborted() {
+    return State().results.AbortTest;
+}
 
 QString ReadCommand(const QString& key, int width) {
     return ReadIni(CommandKey::Section, key, width, CommandFilePath());
@@ -54,7 +62,8 @@ ItemRequestAnswer RequestItemTest(const QString& item, const QString& tag) {
                          WriteCommand(CommandKey::ItemTag, tag) &&
                          WriteCommand(CommandKey::Flag, QStringLiteral("1"));
     if (!written) {
-        WriteDayLog(QStringLiteral("Cannot write the request for %1 %2 to Command.ot: not tested").arg(item, tag));
+        WriteDayLog(
+            QStringLiteral("Cannot write the request for %1 %2 to Command.ot: not tested").arg(item, tag));
         return ItemRequestAnswer::NoAnswer;
     }
 
@@ -86,7 +95,8 @@ ItemRequestAnswer RequestItemTest(const QString& item, const QString& tag) {
 }
 
 QString TestedItemCode(const QString& item, const QString& tag) {
-    if (item == QLatin1String("SIDESLIP")) return tag == QLatin1String("1") ? QStringLiteral("S1") : QString();
+    if (item == QLatin1String("SIDESLIP"))
+        return tag == QLatin1String("1") ? QStringLiteral("S1") : QString();
     if (item == QLatin1String("BRAKE")) {
         static const QStringList codes = {"BF", "BR", "B3", "B4", "B5", "B6"};
         bool ok = false;

@@ -29,11 +29,26 @@ void OrderGridData::setCell(int row, int column, const QString& text) {
 }
 
 const QStringList& OrderKeys() {
-    static const QStringList keys = {
-        "engineNo", "makeOfVehicle", "model",     "owner",      "identificationMark", "address",
-        "phoneNo",  "fuelType",      "headLampSystem", "driveMethod", "axisNumber",   "handBrake",
-        "heavyOrLight", "chassisNo", "odmeter",   "testeditems", "inspector",         "position",
-        "brakeStandardIndex", "emissionStandardIndex"};
+    static const QStringList keys = {"engineNo",
+                                     "makeOfVehicle",
+                                     "model",
+                                     "owner",
+                                     "identificationMark",
+                                     "address",
+                                     "phoneNo",
+                                     "fuelType",
+                                     "headLampSystem",
+                                     "driveMethod",
+                                     "axisNumber",
+                                     "handBrake",
+                                     "heavyOrLight",
+                                     "chassisNo",
+                                     "odmeter",
+                                     "testeditems",
+                                     "inspector",
+                                     "position",
+                                     "brakeStandardIndex",
+                                     "emissionStandardIndex"};
     return keys;
 }
 
@@ -44,7 +59,9 @@ void EmptyGrid(OrderGrid& grid) {
     for (int c = 0; c < kOrderGridColumns; ++c) grid.setCell(1, c, QString());
 }
 
-QString ExceptionText(const std::exception& e) { return QString::fromStdString(e.what()); }
+QString ExceptionText(const std::exception& e) {
+    return QString::fromStdString(e.what());
+}
 
 }  // namespace
 
@@ -61,8 +78,8 @@ void LoadOrderTable(OrderGrid& grid, const QString& inspector) {
             EmptyGrid(grid);
             return;
         }
-        static const QStringList columnKeys = {"id", "seriesNo", "plateNo", "inspectItems", "inspectTimes",
-                                               "vehicleType"};
+        static const QStringList columnKeys = {"id",           "seriesNo",     "plateNo",
+                                               "inspectItems", "inspectTimes", "vehicleType"};
         static const int widths[kOrderGridColumns] = {38, 38, 38, 50, 8, 8};
         grid.setRowCount(rows + 1);
         for (int i = 1; i <= rows; ++i) {

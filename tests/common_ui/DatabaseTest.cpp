@@ -1,6 +1,7 @@
 #include "common/ClientDatabase.h"
 #include "common/GridModel.h"
 #include "common/Messages.h"
+#include "common/SharedState.h"
 #include "platform/AppPath.h"
 #include "platform/IniFile.h"
 #include "support/TestEnvironment.h"
@@ -106,6 +107,7 @@ TEST_F(DatabaseTest, OpenFailureShowsCode004AndNeverTheLoggedPassword)
     EXPECT_EQ(messages.shown()[0].title, "Error code 004");
     EXPECT_EQ(messages.shown()[0].style & 0xF0, MbCritical);
     QDir logs(AppFile("\\Log"));
+    ASSERT_FALSE(logs.entryList(QDir::Files).isEmpty());  // the failure is logged, without the password
     for (const QString& f : logs.entryList(QDir::Files)) {
         QFile file(logs.filePath(f));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -182,7 +184,11 @@ TEST_F(DatabaseTest, NamesFromOutsideNeverReachTheStatement)
     ASSERT_TRUE(rs.openQuery("SELECT NO_ FROM Client_Info WHERE Car_NO = ?", {"x' OR '1'='1"}));
     EXPECT_EQ(rs.recordCount(), 0);
     EXPECT_FALSE(rs.addNew());  // a query's rows are read-only
-    ASSERT_TRUE(rs.open("brake"));  // the table is still there
+    addVehicle(1, "A");
+    EXPECT_FALSE(rs.openQuery("DELETE FROM Client_Info"));
+    EXPECT_FALSE(rs.openQuery("SELECT 1; DELETE FROM Client_Info"));
+    EXPECT_EQ(LastTestNo(), 1);  // the row is still there
+    ASSERT_TRUE(rs.open("brake"));
 }
 
 class FillByPlateTest : public DatabaseTest {
@@ -226,6 +232,33 @@ TEST_F(FillByPlateTest, UnknownPlateOrInjectionLeavesTheGridUnchanged)
         EXPECT_EQ(grid.text(1, 1), "") << plate;
         EXPECT_EQ(grid.text(2, 1), "") << plate;
     }
+}
+
+TEST_F(DatabaseTest, SharedColumnMapTakesFieldNOfEntryNNotItsBrowserColumn)
+{
+    addVehicle(4, "HB 77", "Second owner");
+    auto& map = State().settings.InterfaceColumns;
+    map[1].ListIndex = 1;
+    map[1].DbColumnIndex = 7;  // the browser shows the plate there; the grid row still takes field 1
+    map[7].ListIndex = 2;
+    GridModel grid;
+    grid.setCols(2);
+    grid.setRows(3);
+    FillClientByPlate("HB 77", grid);
+    EXPECT_EQ(grid.text(1, 1), "Second owner");
+    EXPECT_EQ(grid.text(2, 1), "HB 77");
+}
+
+TEST_F(DatabaseTest, TextWrittenIntoANumberColumnIsStoredAsTheNumber)
+{
+    Recordset rs;
+    ASSERT_TRUE(rs.open("Client_Info"));
+    for (const char* no : {"9", "10"}) {
+        rs.addNew();
+        rs.setField(0, QString::fromLatin1(no));
+        ASSERT_TRUE(rs.update());
+    }
+    EXPECT_EQ(LastTestNo(), 10);  // 10 > 9 as numbers, not as texts
 }
 
 TEST_F(DatabaseTest, LoginPasswordIsStoredSaltedAndChecked)

@@ -1,4 +1,6 @@
 #include "common/GridModel.h"
+#include "common/SharedState.h"
+#include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -198,6 +200,36 @@ TEST_F(CellEditorTest, FixedCellsEmptyCellsHideAndResetForgets)
     bool noReset = false;
     GridCellEditor(box, grid, false, noReset);
     EXPECT_FALSE(box.visible);
+}
+
+}  // namespace
+}  // namespace pellorin
+
+namespace pellorin {
+namespace {
+
+class SharedVehicleGridTest : public test::LaneTest {};
+
+TEST_F(SharedVehicleGridTest, ColumnMapTextsAndFlagsComeFromTheSharedState)
+{
+    Settings& s = State().settings;
+    s.InterfaceColumns[1].ListIndex = 1;
+    s.InterfaceColumns[1].LanguageIndex = 20;
+    s.InterfaceColumns[24].ListIndex = 2;
+    s.InterfaceColumns[24].LanguageIndex = 394;
+    s.MotorcycleItem = true;
+    s.Righttoleft = true;
+    State().texts.LangTexts.resize(400);
+    State().texts.LangTexts[20] = "Owner";
+    State().texts.LangTexts[394] = "Engine number";
+    GridModel g;
+    LayoutVehicleInfoGrid(g, 0);
+    ASSERT_EQ(g.rows(), 3);
+    EXPECT_EQ(g.text(1, 0), "Owner");
+    EXPECT_EQ(g.text(2, 0), "*Engine number");
+    EXPECT_TRUE(s.InterfaceColumns[24].MustFlag);  // written back for the launch check
+    EXPECT_FALSE(s.InterfaceColumns[1].MustFlag);
+    EXPECT_EQ(g.colAlignment(1), GridAlign::RightCenter);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "common/Messages.h"
 #include "common/Pictures.h"
+#include "common/ui/PictureButton.h"
 #include "common/Settings.h"
+#include "common/SharedState.h"
 #include "platform/AppPath.h"
 #include "support/TestEnvironment.h"
 
@@ -137,6 +139,18 @@ TEST_F(ResourceTest, EveryPictureTheScreensNameIsThere)
     EXPECT_TRUE(messages.shown().empty());
 }
 
+TEST_F(ResourceTest, AStationStripMakesAButtonOfOneFrame)
+{
+    PictureButton button;
+    button.setStrip(LoadResourceImage("headlight", "button"));
+    EXPECT_EQ(button.size(), QSize(84, 84));
+    const QImage normal = button.grab().toImage();
+    PictureButtonGrey(&button, false);
+    const QImage grey = button.grab().toImage();
+    EXPECT_NE(normal, grey);
+    EXPECT_EQ(grey, LoadResourceImage("headlight", "button").copy(3 * 84, 0, 84, 84).convertToFormat(grey.format()));
+}
+
 TEST(PictureSet, EveryResolutionHasItsBackgroundsAtScreenSize)
 {
     const QString set = test::DefaultProgramDir() + "/photo/Standard/";
@@ -155,6 +169,34 @@ TEST(PictureSet, EveryResolutionHasItsBackgroundsAtScreenSize)
     for (const char* file : {"TestLogo.jp_", "SavePrintBack.jp_"})
         EXPECT_FALSE(LoadCodedPicture(set + file, QString::fromLatin1(kDefaultPictureKey)).isNull()) << file;
     for (const char* file : {"Logo.jpg", "Report_Bottom.jpg"}) EXPECT_FALSE(QImage(set + file).isNull()) << file;
+}
+
+}  // namespace
+}  // namespace pellorin
+
+namespace pellorin {
+namespace {
+
+class SetPicturesTest : public test::LaneTest {};
+
+TEST_F(SetPicturesTest, LogoFallsBackToGifAndBannersComeFromTheResolutionFolder)
+{
+    State().settings.OemFolder = "Harbour";
+    State().settings.ScreenResolution = "1366x768";
+    QImage logo(40, 20, QImage::Format_RGB32);
+    logo.fill(Qt::darkBlue);
+    QByteArray gif = Png(logo);  // the reader goes by content, not by the name's ending
+    writeFile("\\photo\\Harbour\\Logo.gif", gif);
+    writeFile("\\photo\\Harbour\\1366x768\\TopBanner.jp_", CodePictureBytes(Png(Pattern()), PictureKey()));
+    LoadSetPictures();
+    EXPECT_EQ(LaneSetPictures().LogoPicture.size(), QSize(40, 20));
+    EXPECT_EQ(LaneSetPictures().TopBanner.size(), QSize(90, 70));
+    EXPECT_TRUE(LaneSetPictures().BottomBanner.isNull());
+
+    State().settings.OemFolder = "Missing";
+    LoadSetPictures();
+    EXPECT_TRUE(LaneSetPictures().LogoPicture.isNull());
+    EXPECT_TRUE(LaneSetPictures().TopBanner.isNull());
 }
 
 }  // namespace

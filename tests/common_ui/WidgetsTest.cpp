@@ -148,3 +148,25 @@ TEST(SevenSegment, CharactersLightTheirSegments)
 
 }  // namespace
 }  // namespace pellorin
+
+#include "common/ui/ScreenUtilities.h"
+
+namespace pellorin {
+namespace {
+
+TEST(SetTitleBar, CaptionGoesAndComesBackAndTheFormResizesByPixels)
+{
+    QWidget form;
+    form.resize(300, 200);
+    form.show();
+    SetTitleBar(&form, false, 10, -20);
+    EXPECT_TRUE(form.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(form.size(), QSize(310, 180));
+    EXPECT_TRUE(form.isVisible());
+    SetTitleBar(&form, true, -10, 20);
+    EXPECT_FALSE(form.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(form.size(), QSize(300, 200));
+}
+
+}  // namespace
+}  // namespace pellorin

@@ -2,7 +2,7 @@
 // network board's median, zeroing rounds, speed from pulses, pulses and clamps on the outputs.
 #include <gtest/gtest.h>
 
-#include "HardwareFixture.h"
+#include "support/SimLane.h"
 #include "common/Waits.h"
 #include "hardware/Bench.h"
 

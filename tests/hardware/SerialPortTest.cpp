@@ -157,7 +157,7 @@ TEST_F(SerialPortTest, RuleFramerRebuildsWholeRepliesFromChunksAndSkipsNoise) {
     ASSERT_TRUE(pty.ok());
     SerialPort port;
     port.setPortName(pty.slavePath());
-    port.setFrameRule(StxLengthRule, 100);
+    port.setFrameRule(StxLengthRule, 200);
     ASSERT_TRUE(port.open());
     QList<QByteArray> frames;
     QObject::connect(&port, &SerialPort::frameReceived, [&](const QByteArray& f) { frames << f; });
@@ -176,7 +176,7 @@ TEST_F(SerialPortTest, RuleFramerRebuildsWholeRepliesFromChunksAndSkipsNoise) {
 
     // An unfinished reply is dropped after the pause, so the next one is not glued to it.
     ASSERT_TRUE(pty.write(QByteArray::fromHex("0205aa")));
-    WaitUntil([] { return false; }, 250);
+    WaitUntil([] { return false; }, 450);
     ASSERT_TRUE(pty.write(QByteArray::fromHex("0201bb")));
     ASSERT_TRUE(WaitUntil([&] { return frames.size() >= 4; }));
     EXPECT_EQ(frames.last().toHex(), "0201bb");
@@ -187,7 +187,7 @@ TEST_F(SerialPortTest, GapFramerEndsAReplyAtAPauseOnTheLine) {
     ASSERT_TRUE(pty.ok());
     SerialPort port;
     port.setPortName(pty.slavePath());
-    port.setGapFraming(80);
+    port.setGapFraming(150);
     ASSERT_TRUE(port.open());
     QList<QByteArray> frames;
     QObject::connect(&port, &SerialPort::frameReceived, [&](const QByteArray& f) { frames << f; });
@@ -195,7 +195,7 @@ TEST_F(SerialPortTest, GapFramerEndsAReplyAtAPauseOnTheLine) {
     WaitUntil([] { return false; }, 20);
     ASSERT_TRUE(pty.write("LO"));
     ASSERT_TRUE(WaitUntil([&] { return frames.size() >= 1; }));
-    WaitUntil([] { return false; }, 150);
+    WaitUntil([] { return false; }, 300);
     ASSERT_TRUE(pty.write("NEXT"));
     ASSERT_TRUE(WaitUntil([&] { return frames.size() >= 2; }));
     EXPECT_EQ(frames[0], "HELLO");

@@ -2,7 +2,7 @@
 // pedal, held peaks, the board's slip supervision, speed pulses, sideslip plate, suspension.
 #include <gtest/gtest.h>
 
-#include "HardwareFixture.h"
+#include "support/SimLane.h"
 #include "common/Waits.h"
 
 namespace pellorin {
@@ -184,6 +184,36 @@ TEST_F(SimulatedLaneTest, SuspensionLoadDipsToTheWheelsLowestDynamicLoad) {
     }
     EXPECT_NEAR(lowest, 520 * 0.62, 2);
     EXPECT_EQ(ReadLeftRearWeight(raw), 520);
+}
+
+}  // namespace
+}  // namespace pellorin
+
+namespace pellorin {
+namespace {
+
+TEST_F(SimulatedLaneTest, ADemoLaneFollowsTheChannelMapAndReplacingItIsSafe) {
+    auto& ch = State().channels;
+    ch.LeftBrakeMotorCH = 17;
+    ch.LeftWeightCH = 3;
+    State().calibration.LeftWeightCofe = test::FlatTable(4);
+    SimulatedLane& demo = InstallSimulatedLane();
+    EXPECT_EQ(&TheBoard(), &demo);
+    EXPECT_EQ(&ThePedalMeter(), &demo);
+    Start_Motor(17);
+    EXPECT_EQ(demo.outputsOn(), std::vector<int>{17});
+    EXPECT_EQ(demo.sensor(3).unitsPerRaw, 4);
+    SimulatedLane& again = InstallSimulatedLane();  // the first one goes
+    EXPECT_EQ(&TheBoard(), &again);
+    EXPECT_FALSE(ReadDO(17));
+    InstallBoard(nullptr);
+    EXPECT_EQ(Connect_State(), 0);
+    {
+        SimulatedLane local;
+        InstallBoardRef(&local);
+        EXPECT_EQ(Connect_State(), 1);
+    }
+    EXPECT_EQ(Connect_State(), 0) << "a lane that goes away uninstalls itself";
 }
 
 }  // namespace

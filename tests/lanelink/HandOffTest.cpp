@@ -14,7 +14,8 @@ using IniMap = std::map<QString, std::map<QString, QString>>;
 IniMap ReadAll(const QString& file) {
     IniMap all;
     for (const QString& section : IniSections(file))
-        for (const QString& key : IniKeys(section, file)) all[section][key] = ReadIni(section, key, 400, file);
+        for (const QString& key : IniKeys(section, file))
+            all[section][key] = ReadIni(section, key, 400, file);
     return all;
 }
 
@@ -33,7 +34,8 @@ std::string Differences(const IniMap& expected, const IniMap& actual) {
         if (it == a.end())
             out += key.toStdString() + ": missing, expected \"" + value.toStdString() + "\"\n";
         else if (it->second != value)
-            out += key.toStdString() + ": \"" + it->second.toStdString() + "\", expected \"" + value.toStdString() + "\"\n";
+            out += key.toStdString() + ": \"" + it->second.toStdString() + "\", expected \"" +
+                   value.toStdString() + "\"\n";
     }
     for (const auto& [key, value] : a)
         if (!e.count(key)) out += key.toStdString() + ": not expected (\"" + value.toStdString() + "\")\n";

@@ -2,6 +2,7 @@
 #include <QFile>
 
 #include "LaneVehicle.h"
+#include "platform/Numbers.h"
 #include "results/ItemResult.h"
 #include "results/LaneCommand.h"
 #include "support/LaneSystemStandIn.h"
@@ -12,11 +13,13 @@ namespace {
 class ItemResultTest : public LaneVehicleTest {
 protected:
     QString file() const { return programDir() + "/TestData/Result/QuorvelResult.zrd"; }
-    QString value(const QString& section, const QString& key) const { return ReadIni(section, key, 60, file()); }
-    bool has(const QString& section, const QString& key) const { return IniKeys(section, file()).contains(key); }
-    void write(const char* item, const QString& axle) {
-        WriteItemResult(LaneResultFilePath(), item, axle);
+    QString value(const QString& section, const QString& key) const {
+        return ReadIni(section, key, 60, file());
     }
+    bool has(const QString& section, const QString& key) const {
+        return IniKeys(section, file()).contains(key);
+    }
+    void write(const char* item, const QString& axle) { WriteItemResult(LaneResultFilePath(), item, axle); }
 };
 
 struct FlagCase {
@@ -31,25 +34,25 @@ TEST_F(ItemResultTest, FlagAfterEachAxleFollowsTheOrder) {
     const FlagCase cases[] = {
         {"BRAKE", Brake, "1111", {1, 2, 3, 4}, {"2", "2", "2", "3"}},
         {"BRAKE", Brake, "11", {1, 2}, {"2", "3"}},
-        {"BRAKE", Brake, "11", {3}, {"3"}},                     // an axle past the request text
-        {"BRAKE", Brake, "", {1}, {"3"}},                       // nothing asked
-        {"BRAKE", Brake, "1100", {1, 2}, {"2", "3"}},           // the last asked axle completes it
+        {"BRAKE", Brake, "11", {3}, {"3"}},            // an axle past the request text
+        {"BRAKE", Brake, "", {1}, {"3"}},              // nothing asked
+        {"BRAKE", Brake, "1100", {1, 2}, {"2", "3"}},  // the last asked axle completes it
         {"BRAKE", Brake, "0110", {2, 3}, {"2", "3"}},
         {"BRAKE", Brake, "1010", {1, 3}, {"2", "3"}},
         {"SIDESLIP", Sideslip, "11", {1, 2}, {"2", "3"}},
         {"SUSPENSION", Suspension, "11", {1, 2}, {"2", "3"}},
-        {"SUSPENSION", Suspension, "11", {3}, {"Lock"}},        // no third suspension axle
+        {"SUSPENSION", Suspension, "11", {3}, {"Lock"}},  // no third suspension axle
         {"SPEEDOMETER", Speedometer, "1", {1}, {"3"}},
         {"HEADLIGHT", Headlight, "11", {1, 2}, {"2", "3"}},
         {"HEADLIGHT", Headlight, "01", {2}, {"3"}},
-        {"HEADLIGHT", Headlight, "10", {1}, {"3"}},             // left lamp only
+        {"HEADLIGHT", Headlight, "10", {1}, {"3"}},  // left lamp only
         {"HEADLIGHT", Headlight, "11", {3}, {"Lock"}},
         {"EXHAUSTGAS", Exhaust, "1", {1}, {"3"}},
         {"SMOKE", Smoke, "1", {1}, {"3"}},
         {"SOUNDLEVEL", SoundLevel, "1", {1}, {"3"}},
-        {"WEIGHT", Weight, "11", {1, 2}, {"Lock", "Lock"}},     // the weight never completes on its own
+        {"WEIGHT", Weight, "11", {1, 2}, {"Lock", "Lock"}},  // the weight never completes on its own
         {"SIDESLIP", Sideslip, "1", {10}, {"Lock"}},
-        {"TYRES", 0, "", {1}, {"3"}},                            // unknown item: no key, complete
+        {"TYRES", 0, "", {1}, {"3"}},  // unknown item: no key, complete
     };
     for (const FlagCase& c : cases) {
         SCOPED_TRACE(std::string(c.item) + " \"" + c.request + "\"");
@@ -116,12 +119,24 @@ TEST_F(ItemResultTest, BrakeValuesCarryTheirVerdicts) {
     write("WEIGHT", "2");
     write("BRAKE", "2");
     const std::pair<const char*, const char*> expected[] = {
-        {"2006001", "50"},          {"2006011", "1|True"},  {"2006041", "3200"},      {"2006051", "2900"},
-        {"2006061", "9|True"},      {"2006071", "62|True"}, {"2006081", "3100"},      {"2006101", "0.09|True"},
-        {"2006151", "450|True"},    {"2006032", "2|False"}, {"2006072", "50|False"},  {"2006112", "900"},
-        {"2006132", "11|True"},     {"2006142", "22|True"}, {"2006152", "800|False"},
+        {"2006001", "50"},
+        {"2006011", "1|True"},
+        {"2006041", "3200"},
+        {"2006051", "2900"},
+        {"2006061", "9|True"},
+        {"2006071", "62|True"},
+        {"2006081", "3100"},
+        {"2006101", "0.09|True"},
+        {"2006151", "450|True"},
+        {"2006032", "2|False"},
+        {"2006072", "50|False"},
+        {"2006112", "900"},
+        {"2006132", "11|True"},
+        {"2006142", "22|True"},
+        {"2006152", "800|False"},
         // totals over both axles from the file: 10000 N on 1800 kg, parking 1700 N
-        {"2006201", "57|True"},     {"2006202", "10|False"},
+        {"2006201", "57|True"},
+        {"2006202", "10|False"},
     };
     for (const auto& [key, text] : expected) EXPECT_EQ(value("2006", key), text) << key;
     EXPECT_EQ(value("2007", "2007030"), "1800");
@@ -158,8 +173,9 @@ TEST_F(ItemResultTest, BrakeTotalsComeFromTheFileAndLeaveTheResultsAlone) {
             WriteIni("2006", "200604" + n, a == 1 ? "3200" : "2000", f);
             WriteIni("2006", "200605" + n, a == 1 ? "2900" : "1900", f);
             if (a == 2) WriteIni("2006", "200611" + n, "900", f), WriteIni("2006", "200612" + n, "800", f);
-            if (c.weighed) WriteIni("2007", "200700" + n, a == 1 ? "500" : "400", f),
-                           WriteIni("2007", "200701" + n, a == 1 ? "500" : "400", f);
+            if (c.weighed)
+                WriteIni("2007", "200700" + n, a == 1 ? "500" : "400", f),
+                    WriteIni("2007", "200701" + n, a == 1 ? "500" : "400", f);
         }
         const RollerResults before = State().results.CurrentResults;
         WriteBrakeTotals(c.count, f);
@@ -182,13 +198,28 @@ TEST_F(ItemResultTest, BrakeTotalsComeFromTheFileAndLeaveTheResultsAlone) {
     EXPECT_TRUE(messages.any("Send total brake result"));
 }
 
+TEST(NumericTextToLong, NumbersOnly) {
+    const std::pair<const char*, int32_t> cases[] = {{"1800", 1800}, {"-40", -40}, {" 7 ", 7},
+                                                     {"12.5", 12},   {"13.5", 14}, {"", 0},
+                                                     {"12|True", 0}, {"abc", 0}};
+    for (const auto& [text, value] : cases) EXPECT_EQ(NumericTextToLong(text), value) << text;
+    EXPECT_THROW(NumericTextToLong("3000000000"), OverflowError);
+}
+
+TEST_F(ItemResultTest, TotalsOfAnUnreadableFileAreNotWritten) {
+    WriteIni("2006", "2006041", "3000000000", LaneResultFilePath());
+    WriteBrakeTotals(1, LaneResultFilePath());
+    EXPECT_TRUE(messages.any("Send total brake result"));
+    EXPECT_FALSE(has("2006", "2006201"));
+}
+
 TEST_F(ItemResultTest, SuspensionCompletesWithTheBenchLoads) {
     State().results.LaneItemRequests[Suspension] = "11";
     write("SUSPENSION", "1");
     write("SUSPENSION", "2");
-    EXPECT_EQ(IniKeys("2007", file()), (QStringList{"2007041", "2007051", "2007061", "2007071", "2007081",
-                                                   "2007091", "2007042", "2007052", "2007062", "2007072",
-                                                   "2007082", "2007092", "2007101", "2007030"}));
+    EXPECT_EQ(IniKeys("2007", file()),
+              (QStringList{"2007041", "2007051", "2007061", "2007071", "2007081", "2007091", "2007042",
+                           "2007052", "2007062", "2007072", "2007082", "2007092", "2007101", "2007030"}));
     EXPECT_EQ(value("2007", "2007091"), "820");
     EXPECT_EQ(value("2007", "2007092"), "770");
     EXPECT_EQ(value("2007", "2007101"), "1590");
@@ -217,9 +248,8 @@ TEST_F(ItemResultTest, HeadlightLampTwoKeepsLampOneAndRewritesTheCommonKeys) {
     State().results.LaneItemRequests[Headlight] = "11";
     State().settings.LowIntensity = true;
     write("HEADLIGHT", "1");
-    const QStringList lampOne = {"2009001", "2009003", "2009005", "2009007", "2009013", "2009009",
-                                 "2009011", "2009015", "2009017", "2009018", "2009019", "2009020",
-                                 "2009021", "2009022"};
+    const QStringList lampOne = {"2009001", "2009003", "2009005", "2009007", "2009013", "2009009", "2009011",
+                                 "2009015", "2009017", "2009018", "2009019", "2009020", "2009021", "2009022"};
     EXPECT_EQ(IniKeys("2009", file()), lampOne);
     EXPECT_EQ(value("2009", "2009001"), "15300|True");  // times the unit; judged on 153
     EXPECT_EQ(value("2009", "2009009"), "15|False");
@@ -247,10 +277,10 @@ TEST_F(ItemResultTest, ExhaustBlocksFollowTheTestMethod) {
     const std::pair<const char*, const char*> expected[] = {
         {"2010003", "122|True"},  // 122.5 to the even 122
         {"2010013", "1.10|False"}, {"2010023", "1.00|True"}, {"2010024", "3|True"},
-        {"2010043", "0.60|True"},   {"2010063", "2500|True"},
-        {"2010103", "88|True"},     {"2010111", "0.30"},     {"2010113", "0.36|True"},
-        {"2010121", "1.02"},        {"2010123", "1.02|True"}, {"2010133", "1425|True"},
-        {"2010143", "1.00|True"},   {"2010153", "25|True"},
+        {"2010043", "0.60|True"},  {"2010063", "2500|True"}, {"2010103", "88|True"},
+        {"2010111", "0.30"},       {"2010113", "0.36|True"}, {"2010121", "1.02"},
+        {"2010123", "1.02|True"},  {"2010133", "1425|True"}, {"2010143", "1.00|True"},
+        {"2010153", "25|True"},
     };
     for (const auto& [key, text] : expected) EXPECT_EQ(value("2010", key), text) << key;
 
@@ -266,9 +296,9 @@ TEST_F(ItemResultTest, ExhaustBlocksFollowTheTestMethod) {
 TEST_F(ItemResultTest, SmokeAccelerationsInOrder) {
     State().results.LaneItemRequests[Smoke] = "1";
     write("SMOKE", "1");
-    EXPECT_EQ(IniKeys("2011", file()),
-              (QStringList{"2011001", "2011002", "2011003", "2011011", "2011021", "2011031", "2011012", "2011022",
-                           "2011032", "2011013", "2011023", "2011033", "2011041", "2011042", "2011043"}));
+    EXPECT_EQ(IniKeys("2011", file()), (QStringList{"2011001", "2011002", "2011003", "2011011", "2011021",
+                                                    "2011031", "2011012", "2011022", "2011032", "2011013",
+                                                    "2011023", "2011033", "2011041", "2011042", "2011043"}));
     EXPECT_EQ(value("2011", "2011003"), "2.5");
     EXPECT_EQ(value("2011", "2011031"), "40.50");
     EXPECT_EQ(value("2011", "2011041"), "1.29|True");

@@ -21,17 +21,25 @@ struct FakeHeadlight : HeadlightJudge {
 struct FakeExhaust : ExhaustJudge {
     bool ExGas_If(int16_t item, double v) override {
         switch (item) {
-        case 0: return v <= 100;
-        case 1: return v <= 0.5;
-        case 2: return v >= 0.97 && v <= 1.03;
-        case 3: return v <= 150;
-        case 4: return v <= 1.0;
-        default: return false;
+            case 0:
+                return v <= 100;
+            case 1:
+                return v <= 0.5;
+            case 2:
+                return v >= 0.97 && v <= 1.03;
+            case 3:
+                return v <= 150;
+            case 4:
+                return v <= 1.0;
+            default:
+                return false;
         }
     }
 };
 struct FakeSmoke : SmokeJudge {
-    bool Smoke_If(int16_t item, double v) override { return item == 0 ? v <= 2.5 : item == 1 ? v <= 40 : false; }
+    bool Smoke_If(int16_t item, double v) override {
+        return item == 0 ? v <= 2.5 : item == 1 ? v <= 40 : false;
+    }
 };
 
 class LaneVehicleTest : public LaneLinkTest {
@@ -91,8 +99,10 @@ protected:
         r.LampResults[1] = {153, 5.0f, -10.0f, -20.0f, 15.0f, 700.0f, 0, 0, 0};
         r.LampResults[2] = {148, 4.0f, 8.0f, -6.0f, 3.0f, 690.0f, 0, 0, 0};
         r.ExhaustVehicleInfo.TestMethod = 3;
-        r.ExhaustData[2] = {80, 95, 0.30f, 0.42f, 1400, 1450, 20, 30, 0.5f, 1.5f, 1.018f, 1.026f, 82, 800, 800, 0};
-        r.ExhaustData[3] = {120, 125, 0.8f, 1.4f, 1420, 1480, 25, 35, 0.3f, 0.9f, 0.99f, 1.01f, 85, 2500, 2500, 0};
+        r.ExhaustData[2] = {80,   95,   0.30f,  0.42f,  1400, 1450, 20,  30,
+                            0.5f, 1.5f, 1.018f, 1.026f, 82,   800,  800, 0};
+        r.ExhaustData[3] = {120,  125,  0.8f,  1.4f,  1420, 1480, 25,   35,
+                            0.3f, 0.9f, 0.99f, 1.01f, 85,   2500, 2500, 0};
         r.SmokeVehicleInfo.AccelerationCount = 3;
         r.SmokeData.AccelK = {1.21f, 1.35f, 1.30f, 0, 0, 0};
         r.SmokeData.AccelN = {40.5f, 44.0f, 42.25f, 0, 0, 0};

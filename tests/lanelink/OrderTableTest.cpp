@@ -74,7 +74,7 @@ TEST_F(OrderTableTest, SentRowCarriesGridCellsAndOrderKeysInOrder) {
     EXPECT_EQ(command("owner"), "Marta Ilse");
     EXPECT_EQ(command("testeditems"), "BF");
     EXPECT_EQ(command("brakeStandardIndex"), "2");
-    EXPECT_EQ(command("model"), "");  // a key the row lacks is sent empty
+    EXPECT_EQ(command("model"), "");                                // a key the row lacks is sent empty
     EXPECT_EQ(command("Selected Inspector"), "Earlier Inspector");  // no inspector chosen: kept
 
     QStringList expected = {"Flag", "Plate No", "Series No", "Inspector Times", "Item Tag", "Vehicle Type"};

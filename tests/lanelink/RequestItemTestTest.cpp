@@ -36,15 +36,16 @@ TEST_P(RequestTiming, AnswerIsTakenAtThePollThatSeesIt) {
     EXPECT_EQ(command("Flag"), "Lock");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Polls, RequestTiming,
-    ::testing::Values(TimingCase{"SecondPoll", {"2", 100}, Answer::Test, 300},
-                      TimingCase{"ThirdPoll", {"2", 500}, Answer::Test, 600},
-                      TimingCase{"NotNowOnThirdPoll", {"1", 500}, Answer::Skip, 600},
-                      TimingCase{"EleventhPoll", {"2", 2900}, Answer::Test, 3000},
-                      TimingCase{"TooLate", {"2", 3000}, Answer::NoAnswer, 3000},
-                      TimingCase{"Silent", {"", 0}, Answer::NoAnswer, 3000}),
-    [](const ::testing::TestParamInfo<TimingCase>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Polls, RequestTiming,
+                         ::testing::Values(TimingCase{"SecondPoll", {"2", 100}, Answer::Test, 300},
+                                           TimingCase{"ThirdPoll", {"2", 500}, Answer::Test, 600},
+                                           TimingCase{"NotNowOnThirdPoll", {"1", 500}, Answer::Skip, 600},
+                                           TimingCase{"EleventhPoll", {"2", 2900}, Answer::Test, 3000},
+                                           TimingCase{"TooLate", {"2", 3000}, Answer::NoAnswer, 3000},
+                                           TimingCase{"Silent", {"", 0}, Answer::NoAnswer, 3000}),
+                         [](const ::testing::TestParamInfo<TimingCase>& p) {
+                             return std::string(p.param.name);
+                         });
 
 TEST_F(LaneLinkTest, RequestWritesTheItemAndTagBeforeRaisingTheFlag) {
     setCommand("Current Item Flag", "2");  // a stale answer of the last item must not count
@@ -141,10 +142,12 @@ struct CodeCase {
 
 TEST_F(LaneLinkTest, TestedItemsListIsMatchedCodeByCode) {
     const CodeCase cases[] = {
-        {"SIDESLIP", "1", "S1"}, {"SIDESLIP", "2", ""},   {"BRAKE", "1", "BF"},      {"BRAKE", "2", "BR"},
-        {"BRAKE", "6", "B6"},    {"BRAKE", "7", ""},      {"BRAKE", "01", ""},       {"SUSPENSION", "2", "SR"},
-        {"SUSPENSION", "3", ""}, {"HEADLIGHT", "2", "HR"}, {"EXHAUSTGAS", "9", "GS"}, {"SMOKE", "1", "SM"},
-        {"SPEEDOMETER", "1", "SP"}, {"SOUNDLEVEL", "1", "HN"}, {"WEIGHT", "1", ""},    {"brake", "1", ""},
+        {"SIDESLIP", "1", "S1"},    {"SIDESLIP", "2", ""},     {"BRAKE", "1", "BF"},
+        {"BRAKE", "2", "BR"},       {"BRAKE", "6", "B6"},      {"BRAKE", "7", ""},
+        {"BRAKE", "01", ""},        {"SUSPENSION", "2", "SR"}, {"SUSPENSION", "3", ""},
+        {"HEADLIGHT", "2", "HR"},   {"EXHAUSTGAS", "9", "GS"}, {"SMOKE", "1", "SM"},
+        {"SPEEDOMETER", "1", "SP"}, {"SOUNDLEVEL", "1", "HN"}, {"WEIGHT", "1", ""},
+        {"brake", "1", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.item) + " " + c.tag);

@@ -7,6 +7,7 @@
 #include "common/SharedState.h"
 #include "common/Waits.h"
 #include "platform/Clock.h"
+#include "Printers.h"
 #include "support/TestEnvironment.h"
 
 namespace pellorin {

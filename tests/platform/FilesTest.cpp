@@ -5,6 +5,7 @@
 
 #include "platform/AppPath.h"
 #include "platform/FileSystem.h"
+#include "Printers.h"
 #include "support/TestEnvironment.h"
 
 namespace pellorin {

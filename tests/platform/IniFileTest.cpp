@@ -8,6 +8,7 @@
 #include "platform/AppPath.h"
 #include "platform/FileSystem.h"
 #include "platform/IniFile.h"
+#include "Printers.h"
 #include "support/TestEnvironment.h"
 
 namespace pellorin {

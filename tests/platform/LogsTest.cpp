@@ -6,6 +6,7 @@
 #include "platform/AppPath.h"
 #include "platform/Clock.h"
 #include "platform/Logs.h"
+#include "Printers.h"
 #include "support/TestEnvironment.h"
 
 namespace pellorin {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Numbers.h"
+#include "Printers.h"
 #include "support/TestEnvironment.h"
 
 namespace pellorin {
@@ -129,6 +130,7 @@ TEST(Numbers, TrimmedMeanSortsAndDropsBothEnds) {
     std::vector<float> w{4, 100, 2, -50};
     EXPECT_FLOAT_EQ(TrimmedMean(w, 1), 3.0f);
     EXPECT_FLOAT_EQ(TrimmedMean(w, 0), 14.0f);
+    EXPECT_FLOAT_EQ(TrimmedMean(w, -1), 14.0f);  // a negative count drops nothing
     std::vector<float> few{1, 2};
     EXPECT_FLOAT_EQ(TrimmedMean(few, 1), 0.0f);
     std::vector<float> none;

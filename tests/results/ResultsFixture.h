@@ -8,12 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <functional>
-#include <ostream>
 #include <vector>
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-QT_END_NAMESPACE
 
 namespace pellorin::test {
 

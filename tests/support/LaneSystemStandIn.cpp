@@ -1,8 +1,8 @@
 #include "support/LaneSystemStandIn.h"
 
+#include "platform/AppPath.h"
 #include "platform/Clock.h"
 #include "platform/IniFile.h"
-#include "platform/AppPath.h"
 
 namespace pellorin::test {
 
@@ -11,14 +11,18 @@ namespace {
 const QString kSection = QStringLiteral("COMMAND");
 const QString kFlag = QStringLiteral("Flag");
 const QString kAnswer = QStringLiteral("Current Item Flag");
-QString CommandFile() { return AppFile(QStringLiteral("\\TestData\\Command.ot")); }
+QString CommandFile() {
+    return AppFile(QStringLiteral("\\TestData\\Command.ot"));
+}
 }  // namespace
 
 LaneSystemStandIn::LaneSystemStandIn(qint64 pollMs) : pollMs_(pollMs) {
     pollId_ = TheClock().schedule(pollMs_, [this] { poll(); });
 }
 
-LaneSystemStandIn::~LaneSystemStandIn() { stop(); }
+LaneSystemStandIn::~LaneSystemStandIn() {
+    stop();
+}
 
 void LaneSystemStandIn::stop() {
     if (pollId_) TheClock().cancel(pollId_);

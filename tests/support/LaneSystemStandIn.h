@@ -14,12 +14,12 @@ namespace pellorin::test {
 class LaneSystemStandIn {
 public:
     struct Reply {
-        QString answer;       // "1" not now, "2" test it, "" no answer at all
-        qint64 delayMs = 0;   // after the stand-in first sees the request
+        QString answer;      // "1" not now, "2" test it, "" no answer at all
+        qint64 delayMs = 0;  // after the stand-in first sees the request
     };
     struct Request {
         QString item, tag;
-        qint64 atMs;          // clock time the stand-in saw it
+        qint64 atMs;  // clock time the stand-in saw it
     };
 
     explicit LaneSystemStandIn(qint64 pollMs = 50);

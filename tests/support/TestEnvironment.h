@@ -1,27 +1,10 @@
 #pragma once
 // Test support: a temporary program folder per test, the simulated clock, scripted message answers.
-#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <deque>
-#include <ostream>
 #include <gtest/gtest.h>
-
-// Readable QString and QByteArray values in failure messages.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QByteArray& b, std::ostream* os) {
-    *os << '"';
-    for (const char c : b) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u == '\\') *os << "\\\\";
-        else if (u == '\r') *os << "\\r";
-        else if (u == '\n') *os << "\\n";
-        else if (u >= 0x20 && u < 0x7F) *os << c;
-        else *os << "\\x" << "0123456789ABCDEF"[u >> 4] << "0123456789ABCDEF"[u & 15];
-    }
-    *os << '"';
-}
 
 namespace pellorin {
 class SimulatedClock;

@@ -411,13 +411,13 @@ void DrawIcon(QPainter& p, const QString& icon, const QRectF& box, const QColor&
         d.arrow(60, 20, 88, 20, 8);
     } else if (i == "remote") {
         d.stroke(6, fg);
-        d.p.drawRoundedRect(d.rect(34, 18, 32, 70), 8 * d.u, 8 * d.u);
-        d.disc(50, 36, 7, accent);
-        d.disc(50, 56, 4, fg);
-        d.disc(50, 70, 4, fg);
+        d.p.drawRoundedRect(d.rect(36, 30, 28, 62), 8 * d.u, 8 * d.u);
+        d.disc(50, 46, 7, accent);
+        d.disc(50, 64, 4, fg);
+        d.disc(50, 77, 4, fg);
         d.stroke(4, accent);
         for (int k = 1; k <= 2; ++k)
-            d.p.drawArc(QRectF(d.at(50 - k * 10, 12 - k * 10), QSizeF(k * 20 * d.u, k * 20 * d.u)), 45 * 16, 90 * 16);
+            d.p.drawArc(QRectF(d.at(50 - k * 11, 24 - k * 11), QSizeF(k * 22 * d.u, k * 22 * d.u)), 45 * 16, 90 * 16);
     } else if (i == "lane") {
         Car(d, 18, 24, 1.0);
         d.stroke(4, accent);

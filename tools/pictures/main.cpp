@@ -339,8 +339,15 @@ QImage SetPicture(int w, int h, const QString& icon, const QString& caption)
         p.setPen(QPen(QColor(70, 100, 134), 2));
         p.setBrush(g);
         p.drawRoundedRect(QRectF(1, 1, w - 2, h - 2), 14, 14);
+        const int s = int(h * 0.9);
+        QImage layer(s, s, QImage::Format_ARGB32_Premultiplied);
+        layer.fill(Qt::transparent);
+        {
+            QPainter lp(&layer);
+            art::DrawIcon(lp, icon, QRectF(0, 0, s, s), kInk, kAccent);
+        }
         p.setOpacity(0.10);
-        art::DrawIcon(p, icon, QRectF(w - h * 0.95, h * 0.05, h * 0.9, h * 0.9), kInk, kAccent);
+        p.drawImage(QPointF(w - h * 0.95, h * 0.05), layer);
         p.setOpacity(1);
         FitText(p, QRectF(24, 14, w - 48, h * 0.14), caption, int(h * 0.08), kMuted, true, Qt::AlignLeft | Qt::AlignVCenter);
         p.setPen(QPen(kAccent, 2));
@@ -378,9 +385,16 @@ QImage Background(const QSize& size, const QString& icon, const QString& title)
     p.fillRect(QRect(0, h - foot, w, foot), QColor(18, 25, 34));
     p.fillRect(QRect(0, h - foot, w, 2), QColor(59, 88, 120));
     // The station's mark, faint, lower right.
+    // Drawn on a layer first, so overlapping strokes do not show through each other.
+    const int s = int(h * 0.55);
+    QImage layer(s, s, QImage::Format_ARGB32_Premultiplied);
+    layer.fill(Qt::transparent);
+    {
+        QPainter lp(&layer);
+        art::DrawIcon(lp, icon, QRectF(0, 0, s, s), kInk, kInk);
+    }
     p.setOpacity(0.07);
-    const double s = h * 0.55;
-    art::DrawIcon(p, icon, QRectF(w - s * 1.05, h - foot - s * 1.02, s, s), kInk, kInk);
+    p.drawImage(QPointF(w - s * 1.05, h - foot - s * 1.02), layer);
     return img;
 }
 

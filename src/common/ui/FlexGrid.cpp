@@ -135,6 +135,16 @@ void SetGridCell(FlexGrid* grid, int row, int col, const QString& text, quint32 
     SetGridCell(grid->model(), row, col, text, colour, flag1, flag2, fill);
 }
 
+void LayoutVehicleInfoGrid(QWidget* container, FlexGrid* grid, int extraTwips)
+{
+    (void)container;
+    if (!grid) return;
+    grid->model().setWidthTwips(grid->width() * TwipsPerPixel);
+    LayoutVehicleInfoGrid(grid->model(), extraTwips);
+    grid->resize(Px(grid->model().widthTwips()), grid->height());
+    grid->refresh();
+}
+
 bool GridCellEditor(QLineEdit* box, FlexGrid* grid, bool show, bool& reset)
 {
     if (!box || !grid) return true;

@@ -37,6 +37,8 @@ void SetupGrid(QWidget* container, FlexGrid* grid, int rows, int cols, int row0H
                int rowHeight, bool hideRow0, int frameMode, int extraWidth, bool rightToLeft);
 void SetGridCell(FlexGrid* grid, int row, int col, const QString& text, quint32 colour, bool flag1, bool flag2,
                  bool fill);
+// LayoutVehicleInfoGrid (shared column map and texts) on a grid widget, widened by extraTwips.
+void LayoutVehicleInfoGrid(QWidget* container, FlexGrid* grid, int extraTwips);
 // GridCellEditor with a line edit laid over the grid (the box shares the grid's parent).
 bool GridCellEditor(QLineEdit* box, FlexGrid* grid, bool show, bool& reset);
 

@@ -106,7 +106,7 @@ QCursor HandCursor()
     static const QCursor cursor = [] {
         try {
             QPixmap pm;
-            if (pm.loadFromData(ResourceBytes(QStringLiteral("Hlink"), QStringLiteral("cursor")))) return QCursor(pm, 6, 0);
+            if (pm.loadFromData(ResourceBytes(QStringLiteral("Hlink"), QStringLiteral("cursor")))) return QCursor(pm, pm.width() * 10 / 32, 1);
         } catch (const ResourceError&) {
         }
         return QCursor(Qt::PointingHandCursor);

@@ -1,7 +1,8 @@
 #pragma once
 // A program folder, the simulated clock and a simulated lane installed as the board, with the
-// channel map wired as the lane and one-point calibration tables that read the lane's sensors
-// back in their units (brakes in N, loads in kg, sideslip in m/km).
+// channel map wired as the lane and flat calibration tables that read the lane's sensors back in
+// their units (brakes in N, loads in kg, pedal in N, sideslip in m/km), zeros at the unloaded
+// sensors and SpeedFB 50 mm. Test executables that use it link pellorin_hardware.
 #include <memory>
 
 #include "common/SharedState.h"
