@@ -13,6 +13,7 @@
 #include "common/SharedState.h"
 #include "platform/Clock.h"
 #include "shell/ShellState.h"
+#include "shell/LaneGlue.h"
 #include "shell/LedBoard.h"
 #include "shell/TabletLink.h"
 #include "shell/ui/DockedScreens.h"
@@ -117,6 +118,8 @@ FrmMain::FrmMain(MainScreen& logic, QWidget* parent) : QWidget(parent), logic_(l
         auto* b = new MenuTile(menu[i].icon, QString::fromLatin1(menu[i].key), QString::fromLatin1(menu[i].caption), this);
         b->setObjectName(QStringLiteral("cmdMenu%1").arg(i));
         connect(b, &QAbstractButton::clicked, this, [this, i] { logic_.press(i); });
+        const QColor colour(ReadInitFile().ButtonColor);
+        if (colour.isValid()) b->setBaseColor(colour);
         buttons_[size_t(i)] = b;
     }
 

@@ -16,6 +16,11 @@ MenuTile::MenuTile(Icon icon, const QString& key, const QString& caption, QWidge
     setFocusPolicy(Qt::NoFocus);
 }
 
+void MenuTile::setBaseColor(const QColor& colour) {
+    base_ = colour;
+    update();
+}
+
 void MenuTile::enterEvent(QEnterEvent* event) {
     hover_ = true;
     update();
@@ -33,9 +38,9 @@ void MenuTile::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     const bool on = isEnabled();
     const QRectF r = QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5);
-    QColor fill = kPanel;
+    QColor fill = base_.isValid() ? base_ : kPanel;
     if (on && isDown()) fill = QColor(0x17, 0x3d, 0x40);
-    else if (on && hover_) fill = QColor(0x26, 0x36, 0x47);
+    else if (on && hover_) fill = fill.lighter(118);
     if (!on) fill = QColor(0x1a, 0x21, 0x2a);
     p.setPen(QPen(on && hover_ ? kAccent : kPanelEdge, 1.2));
     p.setBrush(fill);
