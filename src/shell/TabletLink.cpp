@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QHostAddress>
 #include <QRandomGenerator>
+#include <QTimer>
 #include <QWebSocket>
 #include <QWebSocketServer>
 
@@ -107,9 +108,11 @@ void TabletLink::showScreen(int n) { sendText(TabletText(0, kTabletShowScreen, Q
 
 void TabletLink::closeTablets() {
     sendText(TabletText(0, kTabletClose, QString()));
-    for (auto it = peers_.cbegin(); it != peers_.cend(); ++it) {
-        it.key()->flush();
-        it.key()->close(QWebSocketProtocol::CloseCodeGoingAway);
+    // Closing may call onClosed at once, which changes peers_: walk a copy.
+    const auto sockets = peers_.keys();
+    for (QWebSocket* s : sockets) {
+        s->flush();
+        s->close(QWebSocketProtocol::CloseCodeGoingAway);
     }
 }
 
@@ -128,6 +131,16 @@ void TabletLink::onNewConnection() {
             WriteDayLog(QStringLiteral("Tablet %1: %2 binary bytes dropped").arg(PeerName(s)).arg(bytes.size()));
         });
         connect(s, &QWebSocket::disconnected, this, [this, s] { onClosed(s); });
+        // A tablet that does not answer in time is let go.
+        QTimer::singleShot(pairingTimeoutMs_, s, [this, s] {
+            const auto it = peers_.find(s);
+            if (it == peers_.end() || it.value()->paired) return;
+            WriteDayLog(QStringLiteral("Tablet %1 refused: no pairing answer").arg(PeerName(s)));
+            peers_.erase(it);
+            s->disconnect(this);
+            s->close(QWebSocketProtocol::CloseCodePolicyViolated);
+            s->deleteLater();
+        });
         s->sendTextMessage(QStringLiteral("PAIR|CHALLENGE|%1|%2|%3")
                                .arg(key_->iterations)
                                .arg(QString::fromLatin1(key_->salt.toHex()),

@@ -49,6 +49,8 @@ public:
     int TabletModeQuery() const { return mode_; }
     int Mode() const { return mode_; }
     void setMode(int mode) { mode_ = mode == 1 ? 1 : 0; }
+    // A connection that has not paired within this time is closed (10 s).
+    void setPairingTimeoutMs(int ms) { pairingTimeoutMs_ = ms; }
     // At exit: tells the tablets the program closes, then closes every connection.
     void closeTablets();
 
@@ -70,6 +72,7 @@ private:
     QString languageFile_;
     int mode_ = 0;
     int nextId_ = 1;
+    int pairingTimeoutMs_ = 10000;
 };
 
 }  // namespace pellorin

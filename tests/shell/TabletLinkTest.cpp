@@ -117,6 +117,15 @@ TEST_F(TabletLinkTest, OnlyATabletThatProvesTheSecretIsPaired) {
     }
 }
 
+TEST_F(TabletLinkTest, ASilentTabletIsLetGo) {
+    link.setPairingTimeoutMs(100);
+    ASSERT_TRUE(link.start(settings));
+    Tablet t(link.port());
+    ASSERT_TRUE(t.waitText(QStringLiteral("PAIR|CHALLENGE|")));
+    ASSERT_TRUE(WaitUntil([&] { return t.closed; }));
+    EXPECT_FALSE(link.connected());
+}
+
 TEST_F(TabletLinkTest, NoServerWithoutAPortOrAValidKey) {
     for (const auto& change : std::vector<std::function<void(ShellSettings&)>>{
              [](ShellSettings& s) { s.TabletPort = 0; },
