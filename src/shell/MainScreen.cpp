@@ -71,8 +71,25 @@ void MainScreen::setTablet(TabletLink* tablet) {
             });
 }
 
+void MainScreen::setLedBoard(LedBoard* board) {
+    ownedLed_.reset();
+    led_ = board;
+    Q_EMIT ledBoardChanged(led_);
+}
+
+void MainScreen::RemakeLedBoard() {
+    led_ = nullptr;
+    Q_EMIT ledBoardChanged(nullptr);
+    if (ownedLed_) ownedLed_->close();
+    ownedLed_.reset();
+    if (ledMaker_) ownedLed_ = ledMaker_();
+    led_ = ownedLed_.get();
+    Q_EMIT ledBoardChanged(led_);
+}
+
 void MainScreen::load() {
     if (configSource_) config_ = configSource_();
+    if (ledMaker_) RemakeLedBoard();
     State().results.TestOptionString = TestOptions();
     for (int i = 0; i < 5; ++i) ButtonState(i, true);
 }

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <array>
 #include <functional>
+#include <memory>
 
 #include "shell/InstrumentDrivers.h"
 #include "shell/TabletDispatch.h"
@@ -66,8 +67,12 @@ public:
 
     // Parts the main screen owns or uses; any may be null.
     void setTablet(TabletLink* tablet);
-    void setLedBoard(LedBoard* board) { led_ = board; }
+    void setLedBoard(LedBoard* board);  // kept by the caller
     LedBoard* ledBoard() const { return led_; }
+    // Makes the LED board (null: none) when the screen loads, and again when the settings
+    // screen saves the settings (RemakeLedBoard): the old board is released first.
+    void setLedBoardMaker(std::function<std::unique_ptr<LedBoard>()> maker) { ledMaker_ = std::move(maker); }
+    void RemakeLedBoard();
     void setAsaPort(AsaPort* port) { asa_ = port; }
     void setLaneCalls(LaneCalls calls) { lane_ = std::move(calls); }
     void setConfigSource(std::function<MainConfig()> source) { configSource_ = std::move(source); }
@@ -119,6 +124,7 @@ public:
 
 Q_SIGNALS:
     void buttonStateChanged(int index, bool enabled);
+    void ledBoardChanged(LedBoard* board);
     void relayout();
     void dockRequested(DockedScreen screen, DockPosition position);
     void undockRequested();
@@ -133,6 +139,8 @@ private:
 
     TabletLink* tablet_ = nullptr;
     LedBoard* led_ = nullptr;
+    std::unique_ptr<LedBoard> ownedLed_;
+    std::function<std::unique_ptr<LedBoard>()> ledMaker_;
     AsaPort* asa_ = nullptr;
     LaneCalls lane_;
     std::function<MainConfig()> configSource_;

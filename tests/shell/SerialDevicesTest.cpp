@@ -5,6 +5,7 @@
 #include "ShellFixture.h"
 #include "shell/AsaPort.h"
 #include "shell/LedBoard.h"
+#include "shell/MainScreen.h"
 #include "support/PtyPair.h"
 
 namespace pellorin::test {
@@ -66,6 +67,34 @@ TEST_F(SerialDevicesTest, LedBoardFramesReachTheLine) {
     EXPECT_EQ(pty.read(-1), QByteArray("\x02" "S3\x1F") + QStringLiteral("Brems\u00e9").toUtf8() + QByteArray("\x1F\x03"));
     board->switchOn(false);
     EXPECT_EQ(pty.read(-1), QByteArray("\x02" "O0\x03"));
+}
+
+TEST_F(SerialDevicesTest, SavedSettingsRemakeTheLedBoard) {
+    ASSERT_TRUE(pty.ok());
+    LedBoardSetup setup{pty.slavePath(), 0, QString()};
+    int16_t enabled = 0;
+    MainScreen main;
+    main.setLedBoardMaker([&] { return MakeLedBoard(setup, {pty.slavePath()}, enabled); });
+    QSignalSpy changed(&main, &MainScreen::ledBoardChanged);
+    main.load();
+    ASSERT_NE(main.ledBoard(), nullptr);
+    EXPECT_EQ(enabled, 1);
+    pty.drain();
+
+    // The settings screen saves "LED Port" = "None": the board is released, nothing is left.
+    setup.LedPort = QStringLiteral("None");
+    main.RemakeLedBoard();
+    EXPECT_EQ(main.ledBoard(), nullptr);
+    EXPECT_EQ(enabled, 0);
+    EXPECT_EQ(changed.last().at(0).value<LedBoard*>(), nullptr);
+    main.activate();  // no board: the start text goes nowhere, and nothing fails
+    EXPECT_TRUE(pty.read(-1, 200).isEmpty());
+
+    // And back on its port.
+    setup.LedPort = pty.slavePath();
+    main.RemakeLedBoard();
+    ASSERT_NE(main.ledBoard(), nullptr);
+    EXPECT_EQ(pty.read(-1), LedBoard::switchFrame(true));
 }
 
 TEST_F(SerialDevicesTest, AsaPortAnswersEachRequestByte) {

@@ -195,6 +195,7 @@ FrmMain::FrmMain(MainScreen& logic, QWidget* parent) : QWidget(parent), logic_(l
         refreshStatus();
     });
     connect(&logic_, &MainScreen::boardStateChanged, this, [this](bool) { refreshStatus(); });
+    connect(&logic_, &MainScreen::ledBoardChanged, this, [this](LedBoard*) { refreshStatus(); });
 
     boardTimer_.setInterval(kBoardCheckMs);
     connect(&boardTimer_, &QTimer::timeout, this, [this] { logic_.checkBoard(); });

@@ -87,14 +87,23 @@ void ShellApp::showMain() {
     logic_.setBenchServiceStarter([] { return StartBenchServiceProgram(TheShellSettings().TwoDirectionServiceCommand); });
 
     // Load: the LED board, the auxiliary port and the service program's socket.
-    led_ = MakeLedBoard(LedSetupFromState(), Shell().SerialPorts, State().settings.LedEnabled);
-    logic_.setLedBoard(led_.get());
+    logic_.setLedBoardMaker([] { return MakeLedBoard(LedSetupFromState(), Shell().SerialPorts, State().settings.LedEnabled); });
     const ShellSettings& shell = TheShellSettings();
     if (shell.AsaPort.compare(QLatin1String("None"), Qt::CaseInsensitive) != 0)
         asa_.open(shell.AsaPort, shell.AsaLine, State().settings.RollerPulse);
     logic_.setAsaPort(&asa_);
     if (!shell.ServiceSocketName.isEmpty()) service_.listen(shell.ServiceSocketName);
 
+    // The on-screen LED window follows whichever board is made.
+    connect(&logic_, &MainScreen::ledBoardChanged, this, [this](LedBoard* board) {
+        if (!board) {
+            if (ledWindow_) ledWindow_->hide();
+            return;
+        }
+        if (!ledWindow_) ledWindow_ = new FrmLedDisplay;
+        ledWindow_->follow(board);
+        if (main_ && main_->isVisible()) ledWindow_->show();
+    });
     main_ = new FrmMain(logic_);
     main_->setTablet(&tablet_);
     main_->setStationName(State().settings.FactoryName);
@@ -108,10 +117,6 @@ void ShellApp::showMain() {
         if (main_) main_->hide();
         Q_EMIT quitRequested();
     });
-    if (led_) {
-        ledWindow_ = new FrmLedDisplay;
-        ledWindow_->follow(led_.get());
-    }
 
     if (windowSize_.isValid()) {
         main_->resize(windowSize_);

@@ -35,8 +35,9 @@ public:
     FrmSplash* splash() const { return splash_; }
     FrmMain* mainScreen() const { return main_; }
     MainScreen& logic() { return logic_; }
+    const MainScreen& logic() const { return logic_; }
     TabletLink& tablet() { return tablet_; }
-    LedBoard* ledBoard() const { return led_.get(); }
+    LedBoard* ledBoard() const { return logic_.ledBoard(); }
     AsaPort& asaPort() { return asa_; }
     const StartupSequence& sequence() const { return sequence_; }
     bool ended() const { return ended_; }
@@ -60,7 +61,6 @@ private:
     TabletLink tablet_;
     AsaPort asa_;
     ServiceMessageServer service_;
-    std::unique_ptr<LedBoard> led_;
     QPointer<FrmSplash> splash_;
     QPointer<FrmMain> main_;
     QPointer<FrmLedDisplay> ledWindow_;
