@@ -123,6 +123,26 @@ TEST_F(MainScreenTest, FunctionKeysWithAndWithoutALogin) {
     }
 }
 
+TEST_F(MainScreenTest, TwoDirectionLaneStartsTheBenchServiceProgram) {
+    config.twoDirection = true;
+    logic.load();
+    for (bool installed : {true, false}) {
+        SCOPED_TRACE(installed);
+        int started = 0;
+        logic.setBenchServiceStarter([&] {
+            ++started;
+            return installed;
+        });
+        ScriptedMessages shown;
+        logic.press(BtnService);
+        EXPECT_EQ(started, 1);
+        EXPECT_EQ(logic.docked(), DockedScreen::None);  // the lane's own service screen stays shut
+        EXPECT_EQ(shown.any(QStringLiteral("not installed")), !installed);
+        for (int i = 0; i < 5; ++i) EXPECT_TRUE(logic.buttonEnabled(i)) << i;
+    }
+    EXPECT_FALSE(StartBenchServiceProgram(QString()));
+}
+
 TEST_F(MainScreenTest, EmptyStationOrderKeepsServiceAndTestOff) {
     config.testOrderEmpty = true;
     FrmMain frm(logic);

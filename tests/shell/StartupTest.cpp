@@ -16,6 +16,7 @@
 #include "platform/FileSystem.h"
 #include "platform/IniFile.h"
 #include "shell/Autostart.h"
+#include "shell/FirstRun.h"
 #include "shell/ShellState.h"
 #include "shell/StartupSequence.h"
 #include "shell/StartupSteps.h"
@@ -203,6 +204,21 @@ TEST_F(LaneStartupTest, FirstRunWizardRunsOnceAndTheSequenceAgain) {
     ClsReg::SetValue(QString::fromLatin1(RegName::FirstRun), QStringLiteral("1"));
     context.firstRunWizard = [] { return false; };
     EXPECT_THROW(seq.run(), ProgramEnd);
+}
+
+TEST_F(LaneStartupTest, FirstRunChoicesAreKeptAndTheFlagCleared) {
+    ClsReg::SetValue(QString::fromLatin1(RegName::FirstRun), QStringLiteral("1"));
+    ASSERT_FALSE(PictureSets().isEmpty());
+    // A choice left empty keeps the wizard up: nothing is written.
+    EXPECT_FALSE(FinishFirstRun(QString(), PictureSets().first()));
+    EXPECT_EQ(ClsReg::GetValue(QString::fromLatin1(RegName::FirstRun)), QStringLiteral("1"));
+
+    ASSERT_TRUE(FinishFirstRun(QStringLiteral("English"), PictureSets().first()));
+    EXPECT_EQ(ClsReg::GetValue(QString::fromLatin1(RegName::FirstRun)), QStringLiteral("0"));
+    EXPECT_EQ(ClsReg::GetValue(QString::fromLatin1(RegName::Oem)), PictureSets().first());
+    IniDropCache();
+    EXPECT_EQ(ReadIni(QStringLiteral("LANGUAGE"), QStringLiteral("Language"), 40, QStringLiteral("\\setup\\setup.ini")),
+              QStringLiteral("English"));
 }
 
 }  // namespace
