@@ -6,6 +6,7 @@
 #include "shell/AsaPort.h"
 #include "shell/LedBoard.h"
 #include "shell/MainScreen.h"
+#include "shell/ui/FrmLedDisplay.h"
 #include "support/PtyPair.h"
 
 namespace pellorin::test {
@@ -57,11 +58,16 @@ TEST_F(SerialDevicesTest, LedBoardFramesReachTheLine) {
     EXPECT_EQ(pty.read(-1), QByteArray("\x02" "FLane 2\x03" "\x02" "O1\x03"));
 
     QSignalSpy mirrored(board.get(), &LedBoard::textShown);
+    FrmLedDisplay window;
+    window.follow(board.get());
     // A control character in a text cannot end the frame early.
     board->show(1, 64, 3, QStringLiteral("Drive\x03 on"), QStringLiteral("AB 123"));
     EXPECT_EQ(pty.read(-1), QByteArray("\x02" "S3\x1F" "Drive on\x1F" "AB 123\x03"));
     ASSERT_EQ(mirrored.count(), 1);
     EXPECT_EQ(mirrored.at(0).at(0).toString(), QStringLiteral("Drive\x03 on"));
+    // The on-screen window shows what the board shows.
+    EXPECT_EQ(window.text(), QStringLiteral("Drive\x03 on"));
+    EXPECT_EQ(window.second(), QStringLiteral("AB 123"));
 
     board->show(1, 0, 3, QStringLiteral("Brems\u00e9"), QString());
     EXPECT_EQ(pty.read(-1), QByteArray("\x02" "S3\x1F") + QStringLiteral("Brems\u00e9").toUtf8() + QByteArray("\x1F\x03"));
