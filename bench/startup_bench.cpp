@@ -21,6 +21,7 @@
 #include "hardware/Board.h"
 #include "platform/AppPath.h"
 #include "platform/IniFile.h"
+#include "shell/StartupSteps.h"
 #include "shell/ui/ShellApp.h"
 
 namespace {
@@ -73,8 +74,7 @@ double StartToMainScreen(const QString& folder) {
     while (!shown && !app.ended()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     const double ms = double(t.nsecsElapsed()) / 1e6;
     CloseClientDatabase();
-    InstallBoardRef(nullptr);
-    InstallPedalMeterRef(nullptr);
+    DropDemoLane();
     return ms;
 }
 

@@ -44,14 +44,26 @@ void CheckRequiredFiles() {
 }
 }  // namespace
 
+namespace {
+std::unique_ptr<SimulatedLane>& DemoLane() {
+    static std::unique_ptr<SimulatedLane> lane;
+    return lane;
+}
+}  // namespace
+
 void InstallDemoLane() {
     // A new lane on the clock of this run.
-    static std::unique_ptr<SimulatedLane> lane;
+    DropDemoLane();
+    DemoLane() = std::make_unique<SimulatedLane>();
+    InstallBoardRef(DemoLane().get());
+    InstallPedalMeterRef(DemoLane().get());
+}
+
+void DropDemoLane() {
+    if (!DemoLane()) return;
     InstallBoardRef(nullptr);
     InstallPedalMeterRef(nullptr);
-    lane = std::make_unique<SimulatedLane>();
-    InstallBoardRef(lane.get());
-    InstallPedalMeterRef(lane.get());
+    DemoLane().reset();
 }
 
 QString ReadEquipmentSerialNo() {

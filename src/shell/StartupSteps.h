@@ -26,6 +26,8 @@ void AddLaneSteps(StartupSequence& sequence, StartupContext& context);
 
 // Demo mode: the simulated lane as the board and the pedal meter.
 void InstallDemoLane();
+// Takes the demo lane out again (the board is then the unconnected one).
+void DropDemoLane();
 // EquipmentSerialNo from the registry ("" when none is stored).
 QString ReadEquipmentSerialNo();
 // CurrentVehicle.NextCalibration from the registry's CalibrationDate: "yyyy-mm-dd", or "Error"

@@ -129,8 +129,7 @@ protected:
         AddLaneSteps(seq, context);
     }
     void TearDown() override {
-        InstallBoardRef(nullptr);
-        InstallPedalMeterRef(nullptr);
+        DropDemoLane();
         ShellTest::TearDown();
     }
     StartupContext context;

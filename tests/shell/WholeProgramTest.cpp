@@ -10,6 +10,7 @@
 #include "common/ClientDatabase.h"
 #include "common/Pictures.h"
 #include "hardware/Board.h"
+#include "shell/StartupSteps.h"
 #include "shell/ui/ShellApp.h"
 #include "support/PtyPair.h"
 
@@ -20,8 +21,7 @@ class WholeProgramTest : public ShellTest {
 protected:
     void TearDown() override {
         CloseClientDatabase();
-        InstallBoardRef(nullptr);
-        InstallPedalMeterRef(nullptr);
+        DropDemoLane();
         ShellTest::TearDown();
     }
     static void grab(QWidget* w, const char* name) {
