@@ -259,6 +259,8 @@ protected:
         QTimer::singleShot(0, [=] {
             auto* dlg = qobject_cast<FrmLogin*>(QApplication::activeModalWidget());
             ASSERT_NE(dlg, nullptr);
+            if (!qEnvironmentVariableIsEmpty("PELLORIN_GRAB_DIR"))
+                dlg->grab().save(qEnvironmentVariable("PELLORIN_GRAB_DIR") + QStringLiteral("/login-") + user.left(5) + (dlg->repeatBox()->isVisible() ? QStringLiteral("-first") : QString()) + QStringLiteral(".png"));
             dlg->userBox()->setText(user);
             dlg->passwordBox()->setText(password);
             dlg->repeatBox()->setText(repeat);
