@@ -354,6 +354,15 @@ TEST_F(MainScreenTest, ServiceProgramMessageReopensThePedalPort) {
     ASSERT_TRUE(SendLocalLine(name, QStringLiteral("1039")));
     ASSERT_TRUE(WaitUntil([&] { return reopen.count() > 0; }));
     EXPECT_EQ(reopen.count(), 1);
+
+    // What the main screen does then: the pedal meter's port closed and opened again, when one is set.
+    State().settings.PedalComPort = QStringLiteral("COM4");
+    State().settings.PedalPortSet = 1;
+    BoardLaneCalls().reopenPedal();
+    EXPECT_TRUE(lane().pedalMeterOpen());
+    State().settings.PedalPortSet = 0;
+    BoardLaneCalls().reopenPedal();
+    EXPECT_FALSE(lane().pedalMeterOpen());
 }
 
 TEST_F(MainScreenTest, ASecondStartBringsTheFirstForward) {
