@@ -1,6 +1,7 @@
 #include "common/SharedState.h"
 
 #include <memory>
+#include <vector>
 
 namespace pellorin {
 
@@ -13,6 +14,16 @@ std::unique_ptr<SharedState>& Instance() {
 
 SharedState& State() { return *Instance(); }
 
-void ResetSharedState() { Instance() = std::make_unique<SharedState>(); }
+static std::vector<void (*)()>& Hooks() {
+    static std::vector<void (*)()> hooks;
+    return hooks;
+}
+
+void ResetSharedState() {
+    Instance() = std::make_unique<SharedState>();
+    for (auto* reset : Hooks()) reset();
+}
+
+void AddStateResetHook(void (*reset)()) { Hooks().push_back(reset); }
 
 }  // namespace pellorin

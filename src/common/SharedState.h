@@ -21,6 +21,11 @@ struct SharedState {
 };
 
 SharedState& State();
+// A fresh state; also runs every reset hook (tests start each case from it).
 void ResetSharedState();
+// Module state kept outside SharedState (the hardware's zeros and devices, the instrument
+// registry, the shell's values) registers its reset here when it is first made, so that
+// ResetSharedState() clears it too.
+void AddStateResetHook(void (*reset)());
 
 }  // namespace pellorin

@@ -33,6 +33,8 @@ struct HardwareState {
 
 HardwareState& Hw() {
     static HardwareState state;
+    static const bool hooked = (AddStateResetHook(&ResetHardwareState), true);
+    (void)hooked;
     return state;
 }
 

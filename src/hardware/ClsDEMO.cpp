@@ -1,3 +1,4 @@
+#include "common/SharedState.h"
 #include "hardware/ClsDEMO.h"
 
 #include <QFile>
@@ -30,6 +31,8 @@ bool LoadLines(const QString& lanePath, QStringList& out) {
 
 std::unique_ptr<ClsDEMO>& Slot() {
     static std::unique_ptr<ClsDEMO> demo;
+    static const bool hooked = (AddStateResetHook([] { SetDemoData(nullptr); }), true);
+    (void)hooked;
     return demo;
 }
 }  // namespace

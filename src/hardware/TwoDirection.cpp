@@ -26,6 +26,8 @@ constexpr int kMaxPoints = 10;
 
 std::unique_ptr<Cls_TwoDirection>& Slot() {
     static std::unique_ptr<Cls_TwoDirection> device;
+    static const bool hooked = (AddStateResetHook([] { SetTwoDirectionDevice(nullptr); }), true);
+    (void)hooked;
     return device;
 }
 

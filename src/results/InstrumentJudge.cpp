@@ -1,3 +1,4 @@
+#include "common/SharedState.h"
 #include "results/InstrumentJudge.h"
 
 #include "platform/Numbers.h"
@@ -8,6 +9,8 @@ namespace pellorin {
 
 InstrumentJudges& Instruments() {
     static InstrumentJudges judges;
+    static const bool hooked = (AddStateResetHook([] { Instruments() = {}; }), true);
+    (void)hooked;
     return judges;
 }
 

@@ -1,3 +1,4 @@
+#include "common/SharedState.h"
 #include "shell/AsaPort.h"
 
 #include <algorithm>
@@ -9,6 +10,8 @@ namespace pellorin {
 
 AsaValues& Asa() {
     static AsaValues values;
+    static const bool hooked = (AddStateResetHook([] { Asa() = AsaValues{}; }), true);
+    (void)hooked;
     return values;
 }
 

@@ -1,9 +1,12 @@
+#include "common/SharedState.h"
 #include "shell/ShellState.h"
 
 namespace pellorin {
 
 ShellState& Shell() {
     static ShellState state;
+    static const bool hooked = (AddStateResetHook(&ResetShellState), true);
+    (void)hooked;
     return state;
 }
 

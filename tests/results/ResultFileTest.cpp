@@ -389,11 +389,11 @@ TEST_F(ResultFileTest, FaultPartWayWritesNoResultKeys) {
         {[](ResultState& rs) { rs.ItemDoneFlags[Smoke] = true; rs.SmokeVehicleInfo.AccelerationCount = 7; }, "above 6"},
     };
     FakeSmoke smoke;
-    Instruments().Smoke = &smoke;
     for (const auto& c : cases) {
         QFile::remove(TempResultPath());
         IniDropCache();
         ResetSharedState();
+        Instruments().Smoke = &smoke;
         ResultState& rs = State().results;
         rs.ItemDoneFlags[Weight] = true;  // written before the fault, and dropped with it
         rs.CurrentResults.LeftWheelWeight[0] = 1;
