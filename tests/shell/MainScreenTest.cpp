@@ -244,6 +244,22 @@ TEST_F(MainScreenTest, ExitStopsTheOutputsEvenWhenAStepFails) {
     EXPECT_EQ(quit.count(), 1);
 }
 
+TEST_F(MainScreenTest, ClosingTheWindowRunsTheExitOrIsRefused) {
+    FrmMain frm(logic);
+    frm.show();
+    Start_Motor(0);
+    QSignalSpy quit(&logic, &MainScreen::quitRequested);
+    // While exit is not offered (the service screen is up), the window stays.
+    logic.ButtonState(BtnExit, false);
+    EXPECT_FALSE(frm.close());
+    EXPECT_TRUE(frm.isVisible());
+    EXPECT_EQ(quit.count(), 0);
+    logic.ButtonState(BtnExit, true);
+    EXPECT_TRUE(frm.close());
+    EXPECT_TRUE(lane().outputsOn().empty());
+    EXPECT_EQ(quit.count(), 1);
+}
+
 TEST_F(MainScreenTest, ExitDuringARunningWaitEndsTheWait) {
     // A procedure with a motor on waits; F4 comes in during the wait.
     Start_Motor(0);
