@@ -144,6 +144,9 @@ void AddLaneSteps(StartupSequence& seq, StartupContext& ctx) {
         }
     });
     seq.add(QStringLiteral("zeroing and sampling"), [] {
+        // Nothing moves at start-up: whatever an earlier run left switched on goes off, on the
+        // board itself before a demo lane takes its place.
+        Stop_All_Motor();
         // Demo mode: the simulated lane stands in for the board and the pedal meter.
         if (State().settings.Demo != 0) InstallDemoLane();
         if (!ZeroAllChannels()) WriteAppLog(QStringLiteral("Zeroing: no steady round, last averages kept"));

@@ -178,6 +178,21 @@ TEST_F(LaneStartupTest, TheDemoLaneIsWiredAsTheChannelMapAndItsPedalMeterOpens) 
     Stop_All_Motor();
 }
 
+TEST_F(LaneStartupTest, OutputsLeftOnByAnEarlierRunAreSwitchedOff) {
+    for (const char* demo : {"0", "1"}) {
+        SCOPED_TRACE(std::string("Demo=") + demo);
+        ASSERT_TRUE(WriteIni(QStringLiteral("ITEM"), QStringLiteral("Demo"), QString::fromLatin1(demo),
+                             QStringLiteral("\\setup\\setup.ini")));
+        SimulatedLane board;
+        InstallBoardRef(&board);
+        for (int ch : {0, 5, 9}) Start_Motor(ch);
+        ASSERT_FALSE(board.outputsOn().empty());
+        ASSERT_NO_THROW(seq.run());
+        EXPECT_TRUE(board.outputsOn().empty());
+        DropDemoLane();
+    }
+}
+
 TEST_F(LaneStartupTest, EachUnusableInputEndsTheProgramWithItsMessage) {
     struct Case {
         const char* name;
