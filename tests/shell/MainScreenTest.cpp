@@ -189,6 +189,15 @@ TEST_F(MainScreenTest, ActivationRedoneOnlyWhenAsked) {
     logic.setIsActivate(true);
     logic.activate();
     EXPECT_EQ(logic.drivers().HeadLightDriver(), nullptr);
+
+    // Once the program is ending, an activation (the window regaining focus) redoes nothing:
+    // the abort stays set and no driver comes back.
+    config.useEquipment[5] = true;
+    logic.exitProgram();
+    logic.setIsActivate(true);
+    logic.activate();
+    EXPECT_TRUE(State().results.AbortTest);
+    EXPECT_EQ(logic.drivers().HeadLightDriver(), nullptr);
 }
 
 TEST_F(MainScreenTest, BoardCheckFollowsTheConnection) {
