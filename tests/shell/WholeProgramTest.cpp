@@ -10,6 +10,7 @@
 #include "common/ClientDatabase.h"
 #include "common/Pictures.h"
 #include "hardware/Board.h"
+#include "hardware/SimulatedLane.h"
 #include "shell/StartupSteps.h"
 #include "shell/ui/ShellApp.h"
 #include "support/PtyPair.h"
@@ -62,6 +63,10 @@ TEST_F(WholeProgramTest, SplashThenMainScreenThenExit) {
 TEST_F(WholeProgramTest, AStartUpThatCannotGoOnNeverShowsTheMainScreen) {
     copyDefaultProgram();
     QFile::remove(programDir() + QStringLiteral("/setup/standard.ini"));
+    // The board still has an output on from an earlier run.
+    SimulatedLane board;
+    InstallBoardRef(&board);
+    Start_Motor(5);
     ShellApp app;
     app.setSplashMs(50);
     app.setWindowSize(QSize(1440, 900));
@@ -74,6 +79,8 @@ TEST_F(WholeProgramTest, AStartUpThatCannotGoOnNeverShowsTheMainScreen) {
     EXPECT_EQ(app.mainScreen(), nullptr);
     ASSERT_FALSE(messages.shown().empty());
     EXPECT_EQ(messages.shown().back().title, QStringLiteral("File missing"));
+    EXPECT_TRUE(board.outputsOn().empty());
+    EXPECT_FALSE(board.sampling());
 }
 
 }  // namespace
