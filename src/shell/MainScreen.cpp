@@ -67,6 +67,11 @@ void MainScreen::setTablet(TabletLink* tablet) {
     connect(tablet_, &TabletLink::tabletConnected, this, &MainScreen::onTabletConnected);
     connect(tablet_, &TabletLink::TabletQuery, this,
             [this](const QString& screen, const QString& command, const QString& value) {
+                // Tablets switched off in the settings move nothing, even while still connected.
+                if (!config_.useTablet) {
+                    WriteDayLog(QStringLiteral("Tablet text 03|%1|%2| dropped: tablets are off").arg(screen, command));
+                    return;
+                }
                 dispatch_.Tablet_TabletQuery(screen, command, value);
             });
 }

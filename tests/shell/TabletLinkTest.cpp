@@ -173,7 +173,7 @@ TEST_F(TabletLinkTest, MainScreenSendsTheFirstDisplayOnConnectAndActivation) {
     cfg.fristDisplay = QStringLiteral("Welcome");
     cfg.mulitStandard = true;
     cfg.brakeStandardLabels = {QStringLiteral("EU"), QStringLiteral("US"), QStringLiteral("NONE"), QStringLiteral("XX")};
-    main.setConfigSource([cfg] { return cfg; });
+    main.setConfigSource([&cfg] { return cfg; });
     main.setTablet(&link);
     main.load();
     main.activate();
@@ -197,6 +197,14 @@ TEST_F(TabletLinkTest, MainScreenSendsTheFirstDisplayOnConnectAndActivation) {
     t.ws.sendTextMessage(QStringLiteral("03|04|07|1#2"));
     ASSERT_TRUE(WaitUntil([&] { return !got.isEmpty(); }));
     EXPECT_EQ(got, QStringList{QStringLiteral("07/1#2")});
+
+    // Tablets switched off in the settings: what a still-connected tablet sends moves nothing.
+    cfg.useTablet = false;
+    main.setIsActivate(true);
+    main.activate();
+    got.clear();
+    t.ws.sendTextMessage(QStringLiteral("03|04|07|3#4"));
+    EXPECT_FALSE(WaitUntil([&] { return !got.isEmpty(); }, 300));
 
     // At exit the tablets are told, then the link closes.
     main.exitProgram();
