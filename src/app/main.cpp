@@ -4,6 +4,7 @@
 
 #include "app/Plugins.h"
 #include "common/ui/MessageBoxHandler.h"
+#include "hardware/Board.h"
 #include "platform/AppPath.h"
 #include "shell/LocalChannel.h"
 #include "shell/ui/FrmMain.h"
@@ -38,5 +39,8 @@ int main(int argc, char** argv) {
     QObject::connect(&shell, &ShellApp::programEnded, &app, [] { QCoreApplication::exit(1); });
     QObject::connect(&shell, &ShellApp::quitRequested, &app, [] { QCoreApplication::quit(); });
     shell.start();
-    return app.exec();
+    const int rc = app.exec();
+    // However the event loop ended, the lane is left with every output off.
+    Stop_All_Motor();
+    return rc;
 }
