@@ -229,6 +229,7 @@ SetupFileResult ReadSetupFile(const QString& file, const ChannelMap& channels) {
     r.num("BRAKE", "with Clamp", s.BrakeWithClamp);
     r.num("BRAKE", "with Lift", s.BrakeWithLift);
     r.num("BRAKE", "DriveAxle", s.DriveAxle);
+    if (s.DriveAxle == 0) s.DriveAxle = 1;
     r.num("BRAKE", "enable Lift delay", s.EnableLiftDelay);
     r.num("BRAKE", "enableReadMaxAD", s.EnableReadMaxAD);
     r.num("BRAKE", "FWDRev", s.FWDRev);
