@@ -123,6 +123,48 @@ TEST_F(SetupTest, ClampsAndDefaults) {
     }
 }
 
+// Keys spelt alike in several sections each feed their own section's setting.
+TEST_F(SetupTest, SameKeyInSeveralSections) {
+    const SetupFileResult r = readSetup(
+        "[ITEM]\nDemo=2\n"
+        "[BRAKE]\nUnit=KN\nScale=10\nwith Lift=3\nwith Clamp=1\n"
+        "[WEIGHT]\nUnit=kG\n"
+        "[SIDESLIP]\nUnit=m/km\nScale=0.75\nTest Time=6\n"
+        "[wheelDeflection]\nTest Time=8\n"
+        "[SPEEDOMETER]\nUnit=km/h\nwith Lift=4\nwith Clamp=0\nOut Port=COM5\n"
+        "[HEADLIGHT]\nOut Port=COM6\nDemo=5\nTrigger=1\n"
+        "[EXHAUST]\nOut Port=COM7\nDemo=-1\nTrigger=0\n"
+        "[SOUND]\nTest Time=9\nOut Port=COM8\n");
+    const Settings& s = r.settings;
+    EXPECT_EQ(s.BrakeUnit, "KN");
+    EXPECT_EQ(s.WeightUnit, "kG");
+    EXPECT_EQ(s.SideslipUnit, "m/km");
+    EXPECT_EQ(s.SpeedometerUnit, "km/h");
+    EXPECT_EQ(s.SpeedometerOutPort, "COM5");
+    struct Row { const char* what; double got, expected; };
+    const Row rows[] = {
+        {"[ITEM] Demo", double(s.Demo), 2},
+        {"[BRAKE] Scale", double(s.BrakeScale), 10},
+        {"[SIDESLIP] Scale", double(s.SideslipScale), 0.75},
+        {"[BRAKE] with Lift", double(s.BrakeWithLift), 3},
+        {"[SPEEDOMETER] with Lift", double(s.SpeedometerWithLift), 4},
+        {"[BRAKE] with Clamp", double(s.BrakeWithClamp), 1},
+        {"[SPEEDOMETER] with Clamp", double(s.WithClamp), 0},
+        {"[SIDESLIP] Test Time", double(s.SideslipTestTime), 6},
+        {"[wheelDeflection] Test Time", double(s.WheelDeflectionTestTime), 8},
+        {"[SOUND] Test Time", double(s.stepTime(9, 1)), 9},
+        {"[HEADLIGHT] Demo", double(s.InstrumentSettings[5].Demo), 5},
+        {"[EXHAUST] Demo", double(s.InstrumentSettings[6].Demo), -1},
+        {"[HEADLIGHT] Trigger", double(s.InstrumentTrigger[5]), 1},
+        {"[EXHAUST] Trigger", double(s.InstrumentTrigger[6]), 0},
+    };
+    for (const Row& row : rows) EXPECT_EQ(row.got, row.expected) << row.what;
+    EXPECT_EQ(s.InstrumentSettings[5].Port, "COM6");
+    EXPECT_EQ(s.InstrumentSettings[6].Port, "COM7");
+    EXPECT_EQ(s.InstrumentSettings[9].Port, "COM8");
+    EXPECT_TRUE(r.problems.isEmpty()) << r.problems.join(" | ").toStdString();
+}
+
 // Text rules: "" and short values take their defaults; ports named "None" switch features off.
 TEST_F(SetupTest, TextDefaultsAndPortRules) {
     SetupFileResult r = readSetup("[ITEM]\nSave PDF Path=ab\nPDF Printer Name=\n"
