@@ -77,7 +77,7 @@ public:
         }
     }
 
-    // Trimmed text.
+    // Trimmed text of at most width + 1 characters.
     QString text(const char* section, const char* key, int width = 255) const {
         return ReadIni(QString::fromLatin1(section), QString::fromLatin1(key), width, file_).trimmed();
     }
@@ -141,9 +141,9 @@ SetupFileResult ReadSetupFile(const QString& file, const ChannelMap& channels) {
     r.num("ITEM", "OnlyTwoWheel", s.OnlyTwoWheel);
     r.num("ITEM", "Show Process Data", s.ShowProcessData);
     r.num("ITEM", "Save PDF", s.SavePdf);
-    r.text("ITEM", "Save PDF Path", s.SavePdfPath, 200);
+    r.text("ITEM", "Save PDF Path", s.SavePdfPath, 199);
     if (s.SavePdfPath.size() < 3) s.SavePdfPath = AppPath() + QStringLiteral("/TestData/PDF");
-    r.text("ITEM", "PDF Printer Name", s.PdfPrinterName, 50);
+    r.text("ITEM", "PDF Printer Name", s.PdfPrinterName, 49);
     if (s.PdfPrinterName.size() < 3) s.PdfPrinterName = QString::fromLatin1(kDefaultPdfPrinter);
     r.text("ITEM", "Database Path", s.DatabasePath);
     r.text("ITEM", "PDF Work Folder", s.PdfWorkFolder);
@@ -201,7 +201,7 @@ SetupFileResult ReadSetupFile(const QString& file, const ChannelMap& channels) {
     s.LedEnabled = IsNone(s.LedPort) ? 0 : 1;
     r.num("OTHER", "LED ShowPass", s.LedShowPass);
     r.num("OTHER", "LED Brake Short Text", s.LedBrakeShortText);
-    r.text("OTHER", "Manager", s.Manager, 30);
+    r.text("OTHER", "Manager", s.Manager, 29);
     r.num("OTHER", "Motorcycle Icon", s.MotorcycleIcon);
     r.num("OTHER", "NetVer", s.NetVer);
     r.num("OTHER", "Pedal Model", s.PedalModel);
@@ -224,7 +224,7 @@ SetupFileResult ReadSetupFile(const QString& file, const ChannelMap& channels) {
     r.num("BRAKE", "Brake stop eff", s.BrakeStopEff);
     r.num("BRAKE", "Brake test time", s.BrakeTestTime);
     r.num("BRAKE", "Brake Time Flag", s.BrakeTimeFlag);
-    r.text("BRAKE", "Unit", s.BrakeUnit, 10);
+    r.text("BRAKE", "Unit", s.BrakeUnit, 9);
     r.num("BRAKE", "warmup", s.BrakeWarmup);
     r.num("BRAKE", "with Clamp", s.BrakeWithClamp);
     r.num("BRAKE", "with Lift", s.BrakeWithLift);

@@ -190,6 +190,23 @@ TEST_F(SetupTest, TextDefaultsAndPortRules) {
     EXPECT_EQ(r.settings.PictureKey, "OWN");
 }
 
+// Texts with a stated length are cut there.
+TEST_F(SetupTest, TextLengths) {
+    using TextGetter = std::function<QString(const Settings&)>;
+    struct Case { const char* section; const char* key; int length; TextGetter get; };
+    const Case cases[] = {
+        {"ITEM", "Save PDF Path", 200, [](const Settings& s) { return s.SavePdfPath; }},
+        {"ITEM", "PDF Printer Name", 50, [](const Settings& s) { return s.PdfPrinterName; }},
+        {"OTHER", "Manager", 30, [](const Settings& s) { return s.Manager; }},
+        {"BRAKE", "Unit", 10, [](const Settings& s) { return s.BrakeUnit; }},
+    };
+    for (const Case& c : cases) {
+        const QByteArray value(c.length + 5, 'x');
+        const QString got = c.get(readSetup(QByteArray("[") + c.section + "]\n" + c.key + "=" + value + "\n").settings);
+        EXPECT_EQ(got, QString(c.length, u'x')) << c.section << " " << c.key;
+    }
+}
+
 // Channel keys are 1-based in the file and kept minus 1 in memory.
 TEST_F(SetupTest, ChannelKeysAreKeptMinusOne) {
     struct Case { const char* section; const char* key; Getter get; };
