@@ -229,6 +229,7 @@ SetupFileResult ReadSetupFile(const QString& file, const ChannelMap& channels) {
     r.num("BRAKE", "with Clamp", s.BrakeWithClamp);
     r.num("BRAKE", "with Lift", s.BrakeWithLift);
     r.num("BRAKE", "DriveAxle", s.DriveAxle);
+    if (s.DriveAxle == 0) s.DriveAxle = 1;
     r.num("BRAKE", "enable Lift delay", s.EnableLiftDelay);
     r.num("BRAKE", "enableReadMaxAD", s.EnableReadMaxAD);
     r.num("BRAKE", "FWDRev", s.FWDRev);
@@ -447,6 +448,9 @@ SetupFileResult ReadSetupFile(const QString& file, const ChannelMap& channels) {
 
 Calibration ReadCofeFile(const QString& file, bool motorcycleIndia) {
     Calibration cal;
+    // ReadIni takes width + 1 characters: points and "Speed FB" are read with up to 16, "Scale"
+    // with up to 6.
+    constexpr int kPointWidth = 15, kScaleWidth = 5;
     auto value = [&](const QString& section, const QString& key, int width) {
         return static_cast<float>(Val(ReadIni(section, key, width, file)));
     };
@@ -473,8 +477,8 @@ Calibration ReadCofeFile(const QString& file, bool motorcycleIndia) {
         const QString section = QString::fromLatin1(sensor.section);
         for (int i = 1; i <= sensor.count; ++i) {
             CalibrationPoint& p = t.Points[static_cast<size_t>(i)];
-            p.Current = value(section, QStringLiteral("Point%1 Current").arg(i), 16);
-            p.Cofe = value(section, QStringLiteral("Point%1 Cofe").arg(i), 16);
+            p.Current = value(section, QStringLiteral("Point%1 Current").arg(i), kPointWidth);
+            p.Cofe = value(section, QStringLiteral("Point%1 Cofe").arg(i), kPointWidth);
             if (sensor.log) {
                 const QString prefix = QString::fromLatin1(sensor.log);
                 WriteDayLog(prefix + QStringLiteral("MTCurrent:") + NumText(p.Current));
@@ -484,8 +488,8 @@ Calibration ReadCofeFile(const QString& file, bool motorcycleIndia) {
     }
     const char* scales[] = {"LEFTBRAKE", "RIGHTBRAKE", "LEFTREARBRAKE", "RIGHTREARBRAKE"};
     for (int i = 0; i < 4; ++i)
-        cal.BrakeCofeScale[static_cast<size_t>(i)] = value(QString::fromLatin1(scales[i]), QStringLiteral("Scale"), 6);
-    cal.SpeedFB = value(QStringLiteral("SPEED"), QStringLiteral("Speed FB"), 16);
+        cal.BrakeCofeScale[static_cast<size_t>(i)] = value(QString::fromLatin1(scales[i]), QStringLiteral("Scale"), kScaleWidth);
+    cal.SpeedFB = value(QStringLiteral("SPEED"), QStringLiteral("Speed FB"), kPointWidth);
 
     // [COMPENSATION]: a blank "Right HandBrake" falls back to the misspelt key.
     const QString comp = QStringLiteral("COMPENSATION");
