@@ -318,7 +318,12 @@ void RestartAutoSampling(bool firstOnly) {
 void PulseOutput(int32_t onChannel, int32_t offChannel) {
     Stop_Motor(offChannel);
     Start_Motor(onChannel);
-    Delay(500);
+    try {
+        Delay(500);
+    } catch (...) {
+        Stop_Motor(onChannel);  // a wait that throws never leaves the output on
+        throw;
+    }
     Stop_Motor(onChannel);
 }
 
@@ -337,7 +342,12 @@ void ReleaseClamps() {
     }
     if (pulsed.empty()) return;
     for (int32_t ch : pulsed) Start_Motor(ch);
-    Delay(250);
+    try {
+        Delay(250);
+    } catch (...) {
+        for (int32_t ch : pulsed) Stop_Motor(ch);
+        throw;
+    }
     for (int32_t ch : pulsed) Stop_Motor(ch);
 }
 

@@ -239,6 +239,8 @@ void MainScreen::exitProgram() {
     if (exiting_) return;
     exiting_ = true;
     WriteDayLog(QStringLiteral("Program exit"));
+    // A test still waiting somewhere ends instead of switching outputs on again.
+    State().results.AbortTest = true;
     // Outputs first: whatever fails below, no motor, clamp or lift is left on.
     Guarded(QStringLiteral("Stop_All_Motor"), lane_.stopAllMotors);
     if (tablet_) tablet_->closeTablets();

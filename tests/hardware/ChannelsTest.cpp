@@ -2,6 +2,9 @@
 // network board's median, zeroing rounds, speed from pulses, pulses and clamps on the outputs.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
+
 #include "support/SimLane.h"
 #include "common/Waits.h"
 #include "hardware/Bench.h"
@@ -312,6 +315,18 @@ TEST_F(ChannelsTest, PulsesAndClampReleasesLeaveEveryOutputOff) {
     State().results.AbortTest = true;
     PulseOutput(32, 33);
     EXPECT_FALSE(lane->outputOn(32));
+    State().results.AbortTest = false;
+
+    // Something that runs during the wait throws: the pulsed outputs still go off.
+    const std::pair<const char*, std::function<void()>> throwing[] = {
+        {"pulse", [] { PulseOutput(31, 30); }},
+        {"clamp release", [] { ReleaseClamps(); }},
+    };
+    for (const auto& [name, call] : throwing) {
+        lane->at(100, [](SimulatedLane&) { throw std::runtime_error("operator gone"); });
+        EXPECT_THROW(call(), std::runtime_error) << name;
+        EXPECT_TRUE(lane->outputsOn().empty()) << name;
+    }
 }
 
 TEST_F(ChannelsTest, RestartAutoSamplingNeverLeavesTheBoardStopped) {

@@ -12,8 +12,10 @@
 #include "ShellFixture.h"
 #include "common/ClientDatabase.h"
 #include "common/SharedState.h"
+#include "common/Waits.h"
 #include "hardware/Board.h"
 #include "hardware/SimulatedLane.h"
+#include "platform/Clock.h"
 #include "shell/LaneGlue.h"
 #include "shell/LedBoard.h"
 #include "shell/LocalChannel.h"
@@ -240,6 +242,16 @@ TEST_F(MainScreenTest, ExitStopsTheOutputsEvenWhenAStepFails) {
     logic.exitProgram();
     EXPECT_TRUE(lane().outputsOn().empty());
     EXPECT_EQ(quit.count(), 1);
+}
+
+TEST_F(MainScreenTest, ExitDuringARunningWaitEndsTheWait) {
+    // A procedure with a motor on waits; F4 comes in during the wait.
+    Start_Motor(0);
+    lane().at(100, [this](SimulatedLane&) { logic.exitProgram(); });
+    const qint64 t0 = TheClock().nowMs();
+    Delay(10000);
+    EXPECT_LT(TheClock().nowMs() - t0, 1000) << "the wait went on after the exit";
+    EXPECT_TRUE(lane().outputsOn().empty());
 }
 
 // The real login screen on the real Login table.
