@@ -95,7 +95,8 @@ void MainScreen::load() {
 }
 
 void MainScreen::activate() {
-    if (!isActivate_) return;
+    // An ending program keeps its abort set and makes no drivers again.
+    if (!isActivate_ || exiting_) return;
     isActivate_ = false;
     if (configSource_) config_ = configSource_();
     Q_EMIT relayout();

@@ -54,7 +54,9 @@ std::unique_ptr<SimulatedLane>& DemoLane() {
 void InstallDemoLane() {
     // A new lane on the clock of this run.
     DropDemoLane();
-    DemoLane() = std::make_unique<SimulatedLane>();
+    // Wired as the channel map, its sensors read back through the calibration tables.
+    DemoLane() = std::make_unique<SimulatedLane>(SimulatedLane::FromChannels(State().channels));
+    DemoLane()->alignSensors(State().calibration);
     InstallBoardRef(DemoLane().get());
     InstallPedalMeterRef(DemoLane().get());
 }
@@ -142,10 +144,17 @@ void AddLaneSteps(StartupSequence& seq, StartupContext& ctx) {
         }
     });
     seq.add(QStringLiteral("zeroing and sampling"), [] {
+        // Nothing moves at start-up: whatever an earlier run left switched on goes off, on the
+        // board itself before a demo lane takes its place.
+        Stop_All_Motor();
         // Demo mode: the simulated lane stands in for the board and the pedal meter.
         if (State().settings.Demo != 0) InstallDemoLane();
         if (!ZeroAllChannels()) WriteAppLog(QStringLiteral("Zeroing: no steady round, last averages kept"));
         AutoSampling(-1, 0);
+        // The serial pedal meter's port, once the settings name it.
+        const Settings& s = State().settings;
+        if (s.PedalPortSet && s.WithPedalMeter && !Com_Init(s.PedalComPort.toLocal8Bit().constData(), s.PedalModel))
+            WriteAppLog(QStringLiteral("Pedal meter port %1 could not be opened").arg(s.PedalComPort));
     });
     seq.add(QStringLiteral("self-check"), [] {
         if (State().settings.CancelSelfCheck != 0) return;

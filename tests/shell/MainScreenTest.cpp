@@ -189,6 +189,15 @@ TEST_F(MainScreenTest, ActivationRedoneOnlyWhenAsked) {
     logic.setIsActivate(true);
     logic.activate();
     EXPECT_EQ(logic.drivers().HeadLightDriver(), nullptr);
+
+    // Once the program is ending, an activation (the window regaining focus) redoes nothing:
+    // the abort stays set and no driver comes back.
+    config.useEquipment[5] = true;
+    logic.exitProgram();
+    logic.setIsActivate(true);
+    logic.activate();
+    EXPECT_TRUE(State().results.AbortTest);
+    EXPECT_EQ(logic.drivers().HeadLightDriver(), nullptr);
 }
 
 TEST_F(MainScreenTest, BoardCheckFollowsTheConnection) {
@@ -240,6 +249,22 @@ TEST_F(MainScreenTest, ExitStopsTheOutputsEvenWhenAStepFails) {
     Start_Motor(3);
     QSignalSpy quit(&logic, &MainScreen::quitRequested);
     logic.exitProgram();
+    EXPECT_TRUE(lane().outputsOn().empty());
+    EXPECT_EQ(quit.count(), 1);
+}
+
+TEST_F(MainScreenTest, ClosingTheWindowRunsTheExitOrIsRefused) {
+    FrmMain frm(logic);
+    frm.show();
+    Start_Motor(0);
+    QSignalSpy quit(&logic, &MainScreen::quitRequested);
+    // While exit is not offered (the service screen is up), the window stays.
+    logic.ButtonState(BtnExit, false);
+    EXPECT_FALSE(frm.close());
+    EXPECT_TRUE(frm.isVisible());
+    EXPECT_EQ(quit.count(), 0);
+    logic.ButtonState(BtnExit, true);
+    EXPECT_TRUE(frm.close());
     EXPECT_TRUE(lane().outputsOn().empty());
     EXPECT_EQ(quit.count(), 1);
 }

@@ -12,6 +12,8 @@
 #include "common/ProgramEnd.h"
 #include "common/SharedState.h"
 #include "hardware/Board.h"
+#include "hardware/Channels.h"
+#include "hardware/SimulatedLane.h"
 #include "platform/AppPath.h"
 #include "platform/FileSystem.h"
 #include "platform/IniFile.h"
@@ -150,6 +152,45 @@ TEST_F(LaneStartupTest, TheDefaultFolderStartsWithoutAFault) {
     EXPECT_TRUE(FolderExists(AppFile(QStringLiteral("\\Log"))));
     // The default folder does not start with the session.
     EXPECT_FALSE(QFile::exists(configHome() + QStringLiteral("/autostart/Mirdale.desktop")));
+}
+
+TEST_F(LaneStartupTest, TheDemoLaneIsWiredAsTheChannelMapAndItsPedalMeterOpens) {
+    ASSERT_TRUE(WriteIni(QStringLiteral("BRAKE"), QStringLiteral("Pedal Com Port"), QStringLiteral("COM5"),
+                         QStringLiteral("\\setup\\setup.ini")));
+    ASSERT_TRUE(WriteIni(QStringLiteral("BRAKE"), QStringLiteral("with Pedal meter"), QStringLiteral("1"),
+                         QStringLiteral("\\setup\\setup.ini")));
+    ASSERT_NO_THROW(seq.run());
+    ASSERT_NE(State().settings.Demo, 0);
+    auto* lane = dynamic_cast<SimulatedLane*>(&TheBoard());
+    ASSERT_NE(lane, nullptr);
+    EXPECT_TRUE(lane->pedalMeterOpen()) << "a configured pedal meter is opened at start-up";
+    // The demo lane answers on the channels the program uses, in the units its tables read.
+    const ChannelMap& ch = State().channels;
+    SimulatedLane::Vehicle car;
+    car.axles = {SimulatedLane::Axle{520, 500}};
+    lane->setVehicle(car);
+    lane->placeAxle(SimulatedLane::Place::Scales, 1);
+    int32_t raw = 0;
+    EXPECT_NEAR(ReadLeftWeight(raw), 520, 10);
+    EXPECT_NEAR(ReadRightWeight(raw), 500, 10);
+    Start_Motor(ch.LeftBrakeMotorCH);
+    EXPECT_EQ(lane->outputsOn(), std::vector<int>{ch.LeftBrakeMotorCH});
+    Stop_All_Motor();
+}
+
+TEST_F(LaneStartupTest, OutputsLeftOnByAnEarlierRunAreSwitchedOff) {
+    for (const char* demo : {"0", "1"}) {
+        SCOPED_TRACE(std::string("Demo=") + demo);
+        ASSERT_TRUE(WriteIni(QStringLiteral("ITEM"), QStringLiteral("Demo"), QString::fromLatin1(demo),
+                             QStringLiteral("\\setup\\setup.ini")));
+        SimulatedLane board;
+        InstallBoardRef(&board);
+        for (int ch : {0, 5, 9}) Start_Motor(ch);
+        ASSERT_FALSE(board.outputsOn().empty());
+        ASSERT_NO_THROW(seq.run());
+        EXPECT_TRUE(board.outputsOn().empty());
+        DropDemoLane();
+    }
 }
 
 TEST_F(LaneStartupTest, EachUnusableInputEndsTheProgramWithItsMessage) {

@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
@@ -352,6 +353,17 @@ void FrmMain::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+// Closing the window is F4: the exit sequence runs, or the close is refused while exit is not
+// offered. A hidden main screen never leaves the lane running unseen.
+void FrmMain::closeEvent(QCloseEvent* event) {
+    if (!logic_.buttonEnabled(BtnExit)) {
+        event->ignore();
+        return;
+    }
+    logic_.press(BtnExit);
+    event->accept();
 }
 
 void FrmMain::resizeEvent(QResizeEvent* event) {
