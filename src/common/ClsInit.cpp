@@ -77,7 +77,7 @@ public:
         }
     }
 
-    // Trimmed text.
+    // Trimmed text of at most width + 1 characters.
     QString text(const char* section, const char* key, int width = 255) const {
         return ReadIni(QString::fromLatin1(section), QString::fromLatin1(key), width, file_).trimmed();
     }
@@ -141,9 +141,9 @@ SetupFileResult ReadSetupFile(const QString& file, const ChannelMap& channels) {
     r.num("ITEM", "OnlyTwoWheel", s.OnlyTwoWheel);
     r.num("ITEM", "Show Process Data", s.ShowProcessData);
     r.num("ITEM", "Save PDF", s.SavePdf);
-    r.text("ITEM", "Save PDF Path", s.SavePdfPath, 200);
+    r.text("ITEM", "Save PDF Path", s.SavePdfPath, 199);
     if (s.SavePdfPath.size() < 3) s.SavePdfPath = AppPath() + QStringLiteral("/TestData/PDF");
-    r.text("ITEM", "PDF Printer Name", s.PdfPrinterName, 50);
+    r.text("ITEM", "PDF Printer Name", s.PdfPrinterName, 49);
     if (s.PdfPrinterName.size() < 3) s.PdfPrinterName = QString::fromLatin1(kDefaultPdfPrinter);
     r.text("ITEM", "Database Path", s.DatabasePath);
     r.text("ITEM", "PDF Work Folder", s.PdfWorkFolder);
@@ -201,7 +201,7 @@ SetupFileResult ReadSetupFile(const QString& file, const ChannelMap& channels) {
     s.LedEnabled = IsNone(s.LedPort) ? 0 : 1;
     r.num("OTHER", "LED ShowPass", s.LedShowPass);
     r.num("OTHER", "LED Brake Short Text", s.LedBrakeShortText);
-    r.text("OTHER", "Manager", s.Manager, 30);
+    r.text("OTHER", "Manager", s.Manager, 29);
     r.num("OTHER", "Motorcycle Icon", s.MotorcycleIcon);
     r.num("OTHER", "NetVer", s.NetVer);
     r.num("OTHER", "Pedal Model", s.PedalModel);
@@ -224,11 +224,12 @@ SetupFileResult ReadSetupFile(const QString& file, const ChannelMap& channels) {
     r.num("BRAKE", "Brake stop eff", s.BrakeStopEff);
     r.num("BRAKE", "Brake test time", s.BrakeTestTime);
     r.num("BRAKE", "Brake Time Flag", s.BrakeTimeFlag);
-    r.text("BRAKE", "Unit", s.BrakeUnit, 10);
+    r.text("BRAKE", "Unit", s.BrakeUnit, 9);
     r.num("BRAKE", "warmup", s.BrakeWarmup);
     r.num("BRAKE", "with Clamp", s.BrakeWithClamp);
     r.num("BRAKE", "with Lift", s.BrakeWithLift);
     r.num("BRAKE", "DriveAxle", s.DriveAxle);
+    if (s.DriveAxle == 0) s.DriveAxle = 1;
     r.num("BRAKE", "enable Lift delay", s.EnableLiftDelay);
     r.num("BRAKE", "enableReadMaxAD", s.EnableReadMaxAD);
     r.num("BRAKE", "FWDRev", s.FWDRev);
@@ -447,6 +448,9 @@ SetupFileResult ReadSetupFile(const QString& file, const ChannelMap& channels) {
 
 Calibration ReadCofeFile(const QString& file, bool motorcycleIndia) {
     Calibration cal;
+    // ReadIni takes width + 1 characters: points and "Speed FB" are read with up to 16, "Scale"
+    // with up to 6.
+    constexpr int kPointWidth = 15, kScaleWidth = 5;
     auto value = [&](const QString& section, const QString& key, int width) {
         return static_cast<float>(Val(ReadIni(section, key, width, file)));
     };
@@ -473,8 +477,8 @@ Calibration ReadCofeFile(const QString& file, bool motorcycleIndia) {
         const QString section = QString::fromLatin1(sensor.section);
         for (int i = 1; i <= sensor.count; ++i) {
             CalibrationPoint& p = t.Points[static_cast<size_t>(i)];
-            p.Current = value(section, QStringLiteral("Point%1 Current").arg(i), 16);
-            p.Cofe = value(section, QStringLiteral("Point%1 Cofe").arg(i), 16);
+            p.Current = value(section, QStringLiteral("Point%1 Current").arg(i), kPointWidth);
+            p.Cofe = value(section, QStringLiteral("Point%1 Cofe").arg(i), kPointWidth);
             if (sensor.log) {
                 const QString prefix = QString::fromLatin1(sensor.log);
                 WriteDayLog(prefix + QStringLiteral("MTCurrent:") + NumText(p.Current));
@@ -484,8 +488,8 @@ Calibration ReadCofeFile(const QString& file, bool motorcycleIndia) {
     }
     const char* scales[] = {"LEFTBRAKE", "RIGHTBRAKE", "LEFTREARBRAKE", "RIGHTREARBRAKE"};
     for (int i = 0; i < 4; ++i)
-        cal.BrakeCofeScale[static_cast<size_t>(i)] = value(QString::fromLatin1(scales[i]), QStringLiteral("Scale"), 6);
-    cal.SpeedFB = value(QStringLiteral("SPEED"), QStringLiteral("Speed FB"), 16);
+        cal.BrakeCofeScale[static_cast<size_t>(i)] = value(QString::fromLatin1(scales[i]), QStringLiteral("Scale"), kScaleWidth);
+    cal.SpeedFB = value(QStringLiteral("SPEED"), QStringLiteral("Speed FB"), kPointWidth);
 
     // [COMPENSATION]: a blank "Right HandBrake" falls back to the misspelt key.
     const QString comp = QStringLiteral("COMPENSATION");

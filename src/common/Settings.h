@@ -129,7 +129,7 @@ struct Settings {
     uint8_t BrakeWarmup = 0;           // "warmup"
     bool BrakeWithClamp = false;       // "with Clamp"
     uint8_t BrakeWithLift = 0;         // "with Lift"
-    int16_t DriveAxle = 0;             // "DriveAxle"
+    int16_t DriveAxle = 1;             // "DriveAxle": drive axle offered first; 0 or absent -> 1
     bool EnableLiftDelay = false;      // "enable Lift delay"
     bool EnableReadMaxAD = false;      // "enableReadMaxAD"
     bool FWDRev = false;               // "FWDRev"
@@ -182,7 +182,7 @@ struct Settings {
     uint8_t SideslipWithStartFlag = 0;   // "With Start Flag"
     uint8_t SideslipStopFlag1 = 0;       // "Stop Flag1"
     uint8_t SideslipStopFlag2 = 0;       // "Stop Flag2"
-    float SideslipTestTime = 0;          // "Test Time", s
+    int32_t SideslipTestTime = 0;        // "Test Time", whole s; above 1 opens the trigger window
     float SideslipTriggerPercent = 0;    // "Trigger Percent", as written
     bool SideslipTwoBoard = false;       // "Two Board"
     QString SideslipUnit;                // "Unit"

@@ -186,23 +186,36 @@ bool LoadStandardLimits(const QString& file, bool multiStandard, Limits& limits,
 bool LoadStandardFile(const QString& file, Limits& limits) {
     QString path = ResolvePath(file);
     QString brake = QStringLiteral("BRAKE");
-    if (file.isEmpty() || !FileExists(path)) {
+    const bool vehicleFile = !file.isEmpty() && FileExists(path);
+    if (!vehicleFile) {
         path = AppFile(QStringLiteral("\\Setup\\standard.ini"));
         brake = QStringLiteral("BRAKE0");
     }
     const LimitReader r(path);
     Limits l = limits;
     try {
+        auto readReloaded = [&r](const QString& section, BrakeStandard& to) {
+            for (int n = 1; n <= 2; ++n) {
+                to.BrakeEfficiency[n] = r.byte(section, AxleKey("Brake Efficiency Axle ", n), 5);
+                to.BrakeUnbalance[n] = r.byte(section, AxleKey("Brake Unblance Axle ", n), 5);
+                to.HandBrakeEfficiency[n] = r.byte(section, AxleKey("HandBrake Efficiency Axle ", n), 5);
+                to.HandBrakeUnbalance[n] = r.byte(section, AxleKey("HandBrake Unblance Axle ", n), 5);
+                to.FrictionEfficiency[n] = r.single(section, AxleKey("Friction Efficiency Axle ", n), 5);
+            }
+            to.TotalEfficiency = r.byte(section, QStringLiteral("Brake Total Efficiency"), 5);
+            to.HandBrakeTotalEfficiency = r.byte(section, QStringLiteral("Handbrake Total Efficiency"), 5);
+        };
         BrakeStandard b = l.BrakeStandards.empty() ? BrakeStandard{} : l.BrakeStandards[0];
-        for (int n = 1; n <= 2; ++n) {
-            b.BrakeEfficiency[n] = r.byte(brake, AxleKey("Brake Efficiency Axle ", n), 5);
-            b.BrakeUnbalance[n] = r.byte(brake, AxleKey("Brake Unblance Axle ", n), 5);
-            b.HandBrakeEfficiency[n] = r.byte(brake, AxleKey("HandBrake Efficiency Axle ", n), 5);
-            b.HandBrakeUnbalance[n] = r.byte(brake, AxleKey("HandBrake Unblance Axle ", n), 5);
-            b.FrictionEfficiency[n] = r.single(brake, AxleKey("Friction Efficiency Axle ", n), 5);
+        readReloaded(brake, b);
+        const int chosen = l.BrakeStandardIndex < 0 ? 0 : l.BrakeStandardIndex;
+        // Without a vehicle-type file the chosen set goes back to its own section of the lane's
+        // file, not to set 0's limits nor to an earlier vehicle type's.
+        BrakeStandard own;
+        const bool restoreOwn = !vehicleFile && chosen != 0 && chosen < int(l.BrakeStandards.size());
+        if (restoreOwn) {
+            own = l.BrakeStandards[size_t(chosen)];
+            readReloaded(QStringLiteral("BRAKE") + QString::number(chosen), own);
         }
-        b.TotalEfficiency = r.byte(brake, QStringLiteral("Brake Total Efficiency"), 5);
-        b.HandBrakeTotalEfficiency = r.byte(brake, QStringLiteral("Handbrake Total Efficiency"), 5);
 
         const float v = r.single(QStringLiteral("SIDESLIP"), QStringLiteral("Sideslip Max Value Axle 1"), 7);
         l.SideslipMaxLimits[1] = v;
@@ -226,8 +239,8 @@ bool LoadStandardFile(const QString& file, Limits& limits) {
         };
         if (l.BrakeStandards.empty()) l.BrakeStandards.resize(1);
         copyReloaded(l.BrakeStandards[0]);
-        const int chosen = l.BrakeStandardIndex < 0 ? 0 : l.BrakeStandardIndex;
-        if (chosen < int(l.BrakeStandards.size())) copyReloaded(l.BrakeStandards[size_t(chosen)]);
+        if (restoreOwn) l.BrakeStandards[size_t(chosen)] = own;
+        else if (chosen < int(l.BrakeStandards.size())) copyReloaded(l.BrakeStandards[size_t(chosen)]);
     } catch (const IniConversionError& e) {
         const QString text = DescribeBadValue(path, e.section, e.key, e.value);
         WriteDayLog(text);

@@ -35,7 +35,7 @@ void WriteHeadlight(Pass& pass) {
     };
     intensity("LeftIntensity", l1, left);
     intensity("RightIntensity", l2, right);
-    pass.key(sec, "LampHeight", Num(l1.LampHeight));
+    pass.key(sec, "LampHeight", Num(left ? l1.LampHeight : l2.LampHeight));  // of a lamp measured
     pass.key(sec, "Left_Far_HorizontalOffset",
              Judged(Num(l1.FarHorizontal), judge.HeadLight_If(3, l1.FarHorizontal)));
     pass.key(sec, "Right_Far_HorizontalOffset",

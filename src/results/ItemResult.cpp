@@ -204,13 +204,16 @@ void ItemWriter::headlight() {
     key(sec, code(15, lamp), Verdict(F2(nearRatio), nearPass));
 
     const HeadlightStandard& limits = State().limits.HeadlightLimits;
-    key(sec, "2009017", Num(int32_t(r_.LampResults[1].OffsetIsAngle)));
+    // The lamps the test measures: a one-lamp test leaves the other record empty.
+    const bool tested[] = {false, r_.tLightMethod != 1, r_.tLightMethod != 0};
+    key(sec, "2009017", Num(int32_t(r_.LampResults[tested[1] ? 1 : 2].OffsetIsAngle)));
     key(sec, "2009018",
         r_.HeadlightVehicleInfo.UpIsPositive ? QStringLiteral("True") : QStringLiteral("False"));
     key(sec, "2009019", Num(int32_t(limits.DisplayRatio)));
     key(sec, "2009020", Num(int32_t(limits.DistanceOfTest)));
     if (State().settings.LowIntensity) {
         for (int i = 1; i <= 2; ++i) {
+            if (!tested[i]) continue;
             const int32_t nearIntensity = r_.LampResults[size_t(i)].NearIntensity;
             key(sec, code(21, i),
                 Verdict(Num(int64_t(nearIntensity) * unit), judge.HeadLight_If(7, nearIntensity)));

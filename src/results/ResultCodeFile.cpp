@@ -47,6 +47,20 @@ QString ResultCodeFile::read(const QString& section, const QString& key, int wid
     return ReadIni(section, key, width, path_);
 }
 
+namespace {
+
+// A typed or stored text on one line of the file: a line break becomes a blank, so one remark
+// cannot keep its whole section out of the file.
+QString OneLine(const QString& text) {
+    QString out = text;
+    out.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    out.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    out.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return out;
+}
+
+}  // namespace
+
 QString TempResultPath() { return AppFile(QStringLiteral("\\TestData\\Result\\TempResult.zrd")); }
 
 void WriteStationHeader(const QString& file) {
@@ -68,30 +82,30 @@ void WriteVehicleInfo(const QString& file, const QString& writer) {
     using namespace ResultForm;
     VehicleRecord& v = State().results.CurrentVehicle;
     ResultCodeFile f(file);
-    f.put(QStringLiteral("2002001"), TextN(v.Custom_Name));
-    f.put(QStringLiteral("2002002"), TextN(v.Address));
-    f.put(QStringLiteral("2002003"), TextN(v.Company));
-    f.put(QStringLiteral("2002004"), TextN(v.Tel));
-    f.put(QStringLiteral("2002005"), TextN(v.Fax));
-    f.put(QStringLiteral("2003001"), TextN(v.Car_Type));
-    f.put(QStringLiteral("2003002"), TextN(v.Car_NO));
-    f.put(QStringLiteral("2003003"), TextN(v.Chassis_NO));
-    f.put(QStringLiteral("2003004"), TextN(v.Milleage));
-    f.put(QStringLiteral("2003005"), TextN(v.Maker));
-    f.put(QStringLiteral("2003006"), TextN(v.EnginerNo));
-    f.put(QStringLiteral("2003007"), TextN(v.RegisterNo));
-    f.put(QStringLiteral("2003008"), TextN(v.CarPlateColor));
-    f.put(QStringLiteral("2003009"), v.TransportNo);
+    f.put(QStringLiteral("2002001"), TextN(OneLine(v.Custom_Name)));
+    f.put(QStringLiteral("2002002"), TextN(OneLine(v.Address)));
+    f.put(QStringLiteral("2002003"), TextN(OneLine(v.Company)));
+    f.put(QStringLiteral("2002004"), TextN(OneLine(v.Tel)));
+    f.put(QStringLiteral("2002005"), TextN(OneLine(v.Fax)));
+    f.put(QStringLiteral("2003001"), TextN(OneLine(v.Car_Type)));
+    f.put(QStringLiteral("2003002"), TextN(OneLine(v.Car_NO)));
+    f.put(QStringLiteral("2003003"), TextN(OneLine(v.Chassis_NO)));
+    f.put(QStringLiteral("2003004"), TextN(OneLine(v.Milleage)));
+    f.put(QStringLiteral("2003005"), TextN(OneLine(v.Maker)));
+    f.put(QStringLiteral("2003006"), TextN(OneLine(v.EnginerNo)));
+    f.put(QStringLiteral("2003007"), TextN(OneLine(v.RegisterNo)));
+    f.put(QStringLiteral("2003008"), TextN(OneLine(v.CarPlateColor)));
+    f.put(QStringLiteral("2003009"), OneLine(v.TransportNo));
     if (v.OilType.isEmpty()) v.OilType = ResultLangText(177);
-    f.put(QStringLiteral("2003010"), TextN(v.OilType));
+    f.put(QStringLiteral("2003010"), TextN(OneLine(v.OilType)));
     f.put(QStringLiteral("2004001"), Number(int64_t(v.StoredAxleCount)));
     f.put(QStringLiteral("2004002"), v.Test_Date.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
-    f.put(QStringLiteral("2004003"), TextN(v.Operator));
-    f.put(QStringLiteral("2004004"), TextN(v.Examiner));
-    f.put(QStringLiteral("2004005"), TextN(v.UnitNo));
-    f.put(QStringLiteral("2004006"), TextN(v.Note));
-    f.put(QStringLiteral("2004007"), v.TestNo);
-    f.put(QStringLiteral("2004010"), v.SpareTestInfo);
+    f.put(QStringLiteral("2004003"), TextN(OneLine(v.Operator)));
+    f.put(QStringLiteral("2004004"), TextN(OneLine(v.Examiner)));
+    f.put(QStringLiteral("2004005"), TextN(OneLine(v.UnitNo)));
+    f.put(QStringLiteral("2004006"), TextN(OneLine(v.Note)));
+    f.put(QStringLiteral("2004007"), OneLine(v.TestNo));
+    f.put(QStringLiteral("2004010"), OneLine(v.SpareTestInfo));
     f.put(QStringLiteral("2004008"), Digit(v.SingleRetest));
     f.put(QStringLiteral("WFUN"), QStringLiteral("Flag"), writer);
     f.flush();
@@ -102,7 +116,7 @@ void WriteDbRecordSection(const QString& file, const QList<QVariant>& fields) {
     for (int n = 1; n <= 28; ++n) {
         const QVariant v = n <= fields.size() ? fields.at(n - 1) : QVariant();
         f.put(QStringLiteral("2013"), QStringLiteral("20130%1").arg(n, 2, 10, QLatin1Char('0')),
-              v.isNull() ? QString() : v.toString());
+              v.isNull() ? QString() : OneLine(v.toString()));
     }
     f.flush();
 }

@@ -53,6 +53,30 @@ TEST_F(CalibrationTest, IndiaMotorcycleSectionsAreLoadedAndLogged) {
         EXPECT_TRUE(log.contains(line)) << line;
 }
 
+// Points and "Speed FB" are read with up to 16 characters, "Scale" with up to 6: a longer
+// hand-typed value is cut there before its leading number is taken.
+TEST_F(CalibrationTest, ReadLengths) {
+    struct Case { const char* section; const char* key; const char* text; float expected; };
+    const Case cases[] = {
+        {"LEFTBRAKE", "Point1 Current", "1234567890123456789", 1234567890123456.0f},
+        {"PEDAL", "Point10 Cofe", "1000000000000000000", 1e15f},
+        {"SPEED", "Speed FB", "99483771234567890", 9948377123456789.0f},
+        {"LEFTBRAKE", "Scale", "0.987654", 0.9876f},
+        {"LEFTBRAKE", "Scale", "1.25", 1.25f},
+    };
+    for (const Case& c : cases) {
+        writeFile("\\calibrator\\cofe.ini", QByteArray("[") + c.section + "]\n" + c.key + "=" + c.text + "\n");
+        IniDropCache();
+        const Calibration cal = ReadCofeFile(AppFile("\\calibrator\\cofe.ini"), false);
+        const QByteArray key(c.key);
+        const float got = key == "Scale" ? cal.BrakeCofeScale[0]
+                          : key == "Speed FB" ? cal.SpeedFB
+                          : key == "Point10 Cofe" ? cal.PedalCofe.point(10).Cofe
+                                                  : cal.LeftBrakeCofe.point(1).Current;
+        EXPECT_FLOAT_EQ(got, c.expected) << c.section << " " << c.key << "=" << c.text;
+    }
+}
+
 TEST_F(CalibrationTest, CompensationAndItsMisspeltKey) {
     struct Case { const char* keys; float right; bool present; };
     const Case cases[] = {

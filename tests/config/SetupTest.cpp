@@ -74,6 +74,8 @@ TEST_F(SetupTest, ClampsAndDefaults) {
         {"SIDESLIP", "Scale", "0.4", S(SideslipScale), 1},
         {"SIDESLIP", "Scale", "0.5", S(SideslipScale), 0.5},
         {"SIDESLIP", "Scale", "1.1", S(SideslipScale), 1},
+        {"SIDESLIP", "Test Time", "2.5", S(SideslipTestTime), 2},
+        {"SIDESLIP", "Test Time", "3.5", S(SideslipTestTime), 4},
         {"wheelDeflection", "Wait Time", "2", S(WheelDeflectionWaitTime), 3},
         {"wheelDeflection", "Wait Time", "10", S(WheelDeflectionWaitTime), 10},
         {"wheelDeflection", "Wait Time", "11", S(WheelDeflectionWaitTime), 3},
@@ -103,6 +105,9 @@ TEST_F(SetupTest, ClampsAndDefaults) {
         {"BRAKE", "NeutralTime", "0", S(NeutralTime), 3},
         {"BRAKE", "NeutralTime", "4", S(NeutralTime), 4},
         {"BRAKE", "NeutralTime", "5", S(NeutralTime), 3},
+        {"BRAKE", "DriveAxle", "", S(DriveAxle), 1},
+        {"BRAKE", "DriveAxle", "0", S(DriveAxle), 1},
+        {"BRAKE", "DriveAxle", "2", S(DriveAxle), 2},
         {"OTHER", "Scroll Display speed", "299", S(ScrollDisplaySpeed), 500},
         {"OTHER", "Scroll Display speed", "300", S(ScrollDisplaySpeed), 300},
         {"SMOKE", "ReadOutTime", "", S(InstrumentReadOutTimes[7]), 512},
@@ -116,6 +121,48 @@ TEST_F(SetupTest, ClampsAndDefaults) {
         EXPECT_EQ(c.get(r), c.expected) << c.section << " " << c.key << "=" << c.value;
         EXPECT_TRUE(r.problems.isEmpty()) << c.section << " " << c.key;
     }
+}
+
+// Keys spelt alike in several sections each feed their own section's setting.
+TEST_F(SetupTest, SameKeyInSeveralSections) {
+    const SetupFileResult r = readSetup(
+        "[ITEM]\nDemo=2\n"
+        "[BRAKE]\nUnit=KN\nScale=10\nwith Lift=3\nwith Clamp=1\n"
+        "[WEIGHT]\nUnit=kG\n"
+        "[SIDESLIP]\nUnit=m/km\nScale=0.75\nTest Time=6\n"
+        "[wheelDeflection]\nTest Time=8\n"
+        "[SPEEDOMETER]\nUnit=km/h\nwith Lift=4\nwith Clamp=0\nOut Port=COM5\n"
+        "[HEADLIGHT]\nOut Port=COM6\nDemo=5\nTrigger=1\n"
+        "[EXHAUST]\nOut Port=COM7\nDemo=-1\nTrigger=0\n"
+        "[SOUND]\nTest Time=9\nOut Port=COM8\n");
+    const Settings& s = r.settings;
+    EXPECT_EQ(s.BrakeUnit, "KN");
+    EXPECT_EQ(s.WeightUnit, "kG");
+    EXPECT_EQ(s.SideslipUnit, "m/km");
+    EXPECT_EQ(s.SpeedometerUnit, "km/h");
+    EXPECT_EQ(s.SpeedometerOutPort, "COM5");
+    struct Row { const char* what; double got, expected; };
+    const Row rows[] = {
+        {"[ITEM] Demo", double(s.Demo), 2},
+        {"[BRAKE] Scale", double(s.BrakeScale), 10},
+        {"[SIDESLIP] Scale", double(s.SideslipScale), 0.75},
+        {"[BRAKE] with Lift", double(s.BrakeWithLift), 3},
+        {"[SPEEDOMETER] with Lift", double(s.SpeedometerWithLift), 4},
+        {"[BRAKE] with Clamp", double(s.BrakeWithClamp), 1},
+        {"[SPEEDOMETER] with Clamp", double(s.WithClamp), 0},
+        {"[SIDESLIP] Test Time", double(s.SideslipTestTime), 6},
+        {"[wheelDeflection] Test Time", double(s.WheelDeflectionTestTime), 8},
+        {"[SOUND] Test Time", double(s.stepTime(9, 1)), 9},
+        {"[HEADLIGHT] Demo", double(s.InstrumentSettings[5].Demo), 5},
+        {"[EXHAUST] Demo", double(s.InstrumentSettings[6].Demo), -1},
+        {"[HEADLIGHT] Trigger", double(s.InstrumentTrigger[5]), 1},
+        {"[EXHAUST] Trigger", double(s.InstrumentTrigger[6]), 0},
+    };
+    for (const Row& row : rows) EXPECT_EQ(row.got, row.expected) << row.what;
+    EXPECT_EQ(s.InstrumentSettings[5].Port, "COM6");
+    EXPECT_EQ(s.InstrumentSettings[6].Port, "COM7");
+    EXPECT_EQ(s.InstrumentSettings[9].Port, "COM8");
+    EXPECT_TRUE(r.problems.isEmpty()) << r.problems.join(" | ").toStdString();
 }
 
 // Text rules: "" and short values take their defaults; ports named "None" switch features off.
@@ -141,6 +188,23 @@ TEST_F(SetupTest, TextDefaultsAndPortRules) {
     r = readSetup("[SCRAMBLER]\nChannel Key=\nPicture Key=OWN\n");
     EXPECT_EQ(r.settings.ChannelKey, kDefaultChannelKey);
     EXPECT_EQ(r.settings.PictureKey, "OWN");
+}
+
+// Texts with a stated length are cut there.
+TEST_F(SetupTest, TextLengths) {
+    using TextGetter = std::function<QString(const Settings&)>;
+    struct Case { const char* section; const char* key; int length; TextGetter get; };
+    const Case cases[] = {
+        {"ITEM", "Save PDF Path", 200, [](const Settings& s) { return s.SavePdfPath; }},
+        {"ITEM", "PDF Printer Name", 50, [](const Settings& s) { return s.PdfPrinterName; }},
+        {"OTHER", "Manager", 30, [](const Settings& s) { return s.Manager; }},
+        {"BRAKE", "Unit", 10, [](const Settings& s) { return s.BrakeUnit; }},
+    };
+    for (const Case& c : cases) {
+        const QByteArray value(c.length + 5, 'x');
+        const QString got = c.get(readSetup(QByteArray("[") + c.section + "]\n" + c.key + "=" + value + "\n").settings);
+        EXPECT_EQ(got, QString(c.length, u'x')) << c.section << " " << c.key;
+    }
 }
 
 // Channel keys are 1-based in the file and kept minus 1 in memory.

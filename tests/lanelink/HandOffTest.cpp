@@ -183,6 +183,16 @@ TEST_F(HandOffTest, OnlyWhatWasTestedDecidesTheStatus) {
     EXPECT_EQ(value("Information", "VehicleSts"), "True");
 }
 
+TEST_F(HandOffTest, RightLampOnlyHandsOffTheRightLampsHeight) {
+    ResultState& r = State().results;
+    r.tLightMethod = 1;
+    r.LampResults[1] = LampResult{};
+    r.LampResults[2].LampHeight = 690;
+    done({Headlight});
+    WriteHandOffFile(46);
+    EXPECT_EQ(ReadIni("HeadlightResultData", "LampHeight", 40, handOff()), "690");
+}
+
 TEST_F(HandOffTest, TypedTextsWithLineBreaksStayOnTheirKey) {
     useTemplate();
     VehicleRecord& v = State().results.CurrentVehicle;

@@ -267,6 +267,31 @@ TEST_F(ItemResultTest, HeadlightLampTwoKeepsLampOneAndRewritesTheCommonKeys) {
     EXPECT_EQ(IniKeys("2009", file()).size(), 22);
 }
 
+TEST_F(ItemResultTest, OneLampTestWritesTheMeasuredLampsCommonKeysOnly) {
+    struct Case {
+        int method;  // tLightMethod: 0 left lamp only, 1 right lamp only
+        const char* lamp;
+        const char* nearKey;
+        const char* otherNearKey;
+    };
+    const Case cases[] = {{0, "1", "2009021", "2009022"}, {1, "2", "2009022", "2009021"}};
+    for (const Case& c : cases) {
+        QFile::remove(file());
+        ResultState& r = State().results;
+        r.tLightMethod = c.method;
+        r.LaneItemRequests[Headlight] = c.method == 0 ? "1" : "01";
+        State().settings.LowIntensity = true;
+        const int measured = c.method == 0 ? 1 : 2;
+        r.LampResults[size_t(3 - measured)] = LampResult{};  // the lamp not tested stays empty
+        r.LampResults[size_t(measured)].OffsetIsAngle = 1;
+        r.LampResults[size_t(measured)].NearIntensity = 90;
+        write("HEADLIGHT", c.lamp);
+        EXPECT_EQ(value("2009", "2009017"), "1") << c.method;  // the measured lamp's unit flag
+        EXPECT_TRUE(has("2009", c.nearKey)) << c.method;
+        EXPECT_FALSE(has("2009", c.otherNearKey)) << c.method;  // no "0|False" for a lamp not tested
+    }
+}
+
 TEST_F(ItemResultTest, ExhaustBlocksFollowTheTestMethod) {
     State().results.LaneItemRequests[Exhaust] = "1";
     write("EXHAUSTGAS", "1");

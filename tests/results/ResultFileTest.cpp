@@ -459,7 +459,10 @@ TEST_F(ResultFileTest, SideslipRowHasOneGroupPerSideslipAxle) {
 TEST_F(ResultFileTest, HeaderWriters) {
     VehicleRecord& v = State().results.CurrentVehicle;
     v.Custom_Name = QStringLiteral("Ann/nOwner");
+    v.Note = QStringLiteral("two\r\nlines\nof note");  // typed in a box that takes line breaks
     WriteVehicleInfo(TempResultPath(), QStringLiteral("LOGIN"));
+    EXPECT_EQ(raw(QStringLiteral("2004006")), QStringLiteral("two lines of note/n"));
+    EXPECT_EQ(IniKeys(QStringLiteral("2004"), TempResultPath()).size(), 9);  // the section is all there
     EXPECT_EQ(v.OilType, QStringLiteral("T177"));  // kept in the record
     EXPECT_EQ(ReadIni(QStringLiteral("2002"), QStringLiteral("2002001"), 255, TempResultPath()), QStringLiteral("Ann"));
     EXPECT_EQ(ReadIni(QStringLiteral("2003"), QStringLiteral("2003010"), 255, TempResultPath()), QStringLiteral("T177"));
@@ -471,6 +474,7 @@ TEST_F(ResultFileTest, HeaderWriters) {
 
     QList<QVariant> fields;
     for (int n = 1; n <= 28; ++n) fields << (n == 5 ? QVariant() : QVariant(QStringLiteral("f%1").arg(n)));
+    fields[6] = QStringLiteral("rust\nat sill");
     WriteDbRecordSection(TempResultPath(), fields);
     const QStringList keys = IniKeys(QStringLiteral("2013"), TempResultPath());
     ASSERT_EQ(keys.size(), 28);
@@ -478,6 +482,7 @@ TEST_F(ResultFileTest, HeaderWriters) {
     EXPECT_EQ(keys.last(), QStringLiteral("2013028"));
     EXPECT_EQ(raw(QStringLiteral("2013005")), QString());  // a null field does not end the section
     EXPECT_EQ(raw(QStringLiteral("2013028")), QStringLiteral("f28"));
+    EXPECT_EQ(raw(QStringLiteral("2013007")), QStringLiteral("rust at sill"));
 
     WriteRunState(TempResultPath(), 3);
     EXPECT_EQ(raw(QStringLiteral("0001001")), QStringLiteral("3"));

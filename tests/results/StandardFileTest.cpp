@@ -147,6 +147,24 @@ TEST_F(ReloadTest, MissingVehicleFileReloadsFromTheLanesFile) {
     EXPECT_FLOAT_EQ(l.SoundMin, 85);
 }
 
+TEST_F(ReloadTest, WithoutVehicleFileTheChosenSetGetsItsOwnLimitsBack) {
+    writeFile(QStringLiteral("\\Setup\\standard.ini"),
+              "[BRAKE0]\nBrake Efficiency Axle 1=61\nBrake Total Efficiency=51\n"
+              "[BRAKE3]\nBrake Efficiency Axle 1=63\nBrake Total Efficiency=53\n");
+    writeFile(QStringLiteral("\\setup\\MultiStd\\Van.ini"), "[BRAKE]\nBrake Efficiency Axle 1=55\n");
+    Limits& l = State().limits;
+    l.BrakeStandardIndex = 3;
+    ASSERT_TRUE(LoadStandardFile(vehicleFile()));
+    ASSERT_EQ(l.BrakeStandards[3].BrakeEfficiency[1], 55);
+    // the next vehicle has no type file: set 3 is judged by standard 3 again, not by set 0
+    ASSERT_TRUE(LoadStandardFile(programDir() + QStringLiteral("/setup/MultiStd/Nothing.ini")));
+    EXPECT_EQ(l.BrakeStandards[0].BrakeEfficiency[1], 61);
+    EXPECT_EQ(l.BrakeStandards[3].BrakeEfficiency[1], 63);
+    EXPECT_EQ(l.BrakeStandards[3].TotalEfficiency, 53);
+    EXPECT_EQ(l.BrakeStandards[3].BrakeEfficiency[3], 11);  // axles 3..9 keep their values
+    EXPECT_EQ(l.BrakeStandards[3].PedalForce[1], 11);
+}
+
 TEST_F(ReloadTest, BadValueInVehicleFileChangesNothing) {
     writeFile(QStringLiteral("\\setup\\MultiStd\\Van.ini"),
               "[BRAKE]\nBrake Efficiency Axle 1=55\nHandBrake Efficiency Axle 2=256\n[SOUND]\nMax=100\n");
