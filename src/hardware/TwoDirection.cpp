@@ -142,7 +142,17 @@ int Cls_TwoDirection::ScanDirection() {
     }
 }
 
-void Cls_TwoDirection::DrivingDirection(int direction) { direction_ = direction == 1 ? 1 : 0; }
+void Cls_TwoDirection::DrivingDirection(int direction) {
+    const int next = direction == 1 ? 1 : 0;
+    // The outputs of the end the lane drove from must not stay on under the other end's wiring.
+    if (next != direction_) {
+        const DirectionChannels& c = cur();
+        for (int ch : {c.LeftMotorCH, c.RightMotorCH, c.MotorDeltaCH, c.MotorReverseCH, c.LeftReverseCH,
+                       c.RightReverseCH})
+            if (ch >= 0 && ReadDO(ch)) Stop_Motor(ch);
+    }
+    direction_ = next;
+}
 
 void Cls_TwoDirection::InitSideslipTriggerSampling() {
     for (int d = 0; d < 2; ++d) stopBaseline_[size_t(d)] = Sampling_(channels_[size_t(d)].SideslipStopAnalogCH);

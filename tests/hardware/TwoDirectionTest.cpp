@@ -117,6 +117,20 @@ TEST_F(TwoDirectionTest, RolesAndReadingsFollowTheDrivingDirection) {
     EXPECT_EQ(BenchLeftBrake(raw), 300);
 }
 
+TEST_F(TwoDirectionTest, ADirectionChangeSwitchesTheOldEndsOutputsOff) {
+    device->DrivingDirection(1);
+    StartMotorRole(0);
+    StartMotorRole(1);
+    ASSERT_FALSE(lane->outputsOn().empty());
+    device->DrivingDirection(0);
+    EXPECT_TRUE(lane->outputsOn().empty()) << "motors and reverse of the far end still on";
+    device->DrivingDirection(0);
+    StartMotorRole(0);
+    device->DrivingDirection(0);  // the same end again changes nothing
+    EXPECT_TRUE(lane->outputOn(device->channels(0).LeftMotorCH));
+    StopMotorRole(0);
+}
+
 TEST_F(TwoDirectionTest, BrakeBenchNeedsBothLimitSwitchesOfTheDirection) {
     const auto& d0 = device->channels(0);
     EXPECT_FALSE(device->BrakeBenchState());
