@@ -12,7 +12,8 @@
 namespace pellorin {
 
 bool ZeroAndStartSampling() {
-    const bool zeroed = State().settings.Demo != 0 || ZeroAllChannels();
+    // In demo mode the simulated lane is the board, and its channels have zeros like a real one.
+    const bool zeroed = ZeroAllChannels();
     RestartAutoSampling(false);
     return zeroed;
 }
@@ -21,10 +22,12 @@ bool LoadTwoDirectionDevice() {
     SetTwoDirectionDevice(nullptr);
     if (!State().settings.TwoDirection) return false;
     auto device = std::make_unique<Cls_TwoDirection>();
-    if (!device->Init()) return false;
-    device->ReadOrderREV();
+    const bool read = device->Init();
+    if (read) device->ReadOrderREV();
+    // Without its files the bench stays unwired (every channel -1), so nothing on the lane's own
+    // channels moves in its place.
     SetTwoDirectionDevice(std::move(device));
-    return true;
+    return read;
 }
 
 bool LoadDemoData() {

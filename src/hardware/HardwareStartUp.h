@@ -4,8 +4,8 @@
 
 namespace pellorin {
 
-// Zeroes the channels (not in demo mode) and starts the board's sampling, both boards when it
-// reports a second one. The zeroing's result; true in demo mode.
+// Zeroes the channels (the demo's simulated lane too) and starts the board's sampling, both
+// boards when it reports a second one. The zeroing's result.
 bool ZeroAndStartSampling();
 // With [DEPARTMENT] "Two Direction": reads the bench's files and [TESTORDER_REVERSE] and makes
 // TwoDirectionDevice. False when the lane has no such bench or its setup file is missing.

@@ -1,7 +1,6 @@
 #include "shell/StartupSteps.h"
 
 #include <QDate>
-#include <QRandomGenerator>
 
 #include "common/ClientDatabase.h"
 #include "common/ClsInit.h"
@@ -16,6 +15,7 @@
 #include "hardware/Channels.h"
 #include "hardware/ClsDEMO.h"
 #include "hardware/SelfCheck.h"
+#include "hardware/HardwareStartUp.h"
 #include "hardware/TwoDirection.h"
 #include "hardware/SimulatedLane.h"
 #include "platform/AppPath.h"
@@ -137,11 +137,8 @@ void AddLaneSteps(StartupSequence& seq, StartupContext& ctx) {
     seq.add(QStringLiteral("channel map and calibration"), [] {
         Cls_Init::Get_Channel();
         Cls_Init::Get_Cofe();
-        if (State().settings.TwoDirection) {
-            auto bench = std::make_unique<Cls_TwoDirection>();
-            if (!bench->Init()) WriteAppLog(QStringLiteral("Two-direction bench files could not be read"));
-            SetTwoDirectionDevice(std::move(bench));
-        }
+        if (!LoadTwoDirectionDevice() && State().settings.TwoDirection)
+            WriteAppLog(QStringLiteral("Two-direction bench files could not be read"));
     });
     seq.add(QStringLiteral("zeroing and sampling"), [] {
         // Nothing moves at start-up: whatever an earlier run left switched on goes off, on the
@@ -149,8 +146,7 @@ void AddLaneSteps(StartupSequence& seq, StartupContext& ctx) {
         Stop_All_Motor();
         // Demo mode: the simulated lane stands in for the board and the pedal meter.
         if (State().settings.Demo != 0) InstallDemoLane();
-        if (!ZeroAllChannels()) WriteAppLog(QStringLiteral("Zeroing: no steady round, last averages kept"));
-        AutoSampling(-1, 0);
+        if (!ZeroAndStartSampling()) WriteAppLog(QStringLiteral("Zeroing: no steady round, last averages kept"));
         // The serial pedal meter's port, once the settings name it.
         const Settings& s = State().settings;
         if (s.PedalPortSet && s.WithPedalMeter && !Com_Init(s.PedalComPort.toLocal8Bit().constData(), s.PedalModel))
@@ -162,10 +158,8 @@ void AddLaneSteps(StartupSequence& seq, StartupContext& ctx) {
         for (int code : faults) WriteAppLog(QStringLiteral("Self-check: error code %1").arg(code, 3, 10, QLatin1Char('0')));
     });
     seq.add(QStringLiteral("demo data"), [] {
-        if (State().settings.Demo == 0 || !State().settings.DemoFilesPresent) return;
-        auto demo = std::make_unique<ClsDEMO>(QRandomGenerator::global()->generate());
-        if (!demo->Init()) WriteAppLog(QStringLiteral("Demo files could not be read"));
-        SetDemoData(std::move(demo));
+        if (!LoadDemoData() && State().settings.Demo != 0 && State().settings.DemoFilesPresent)
+            WriteAppLog(QStringLiteral("Demo files could not be read"));
     });
     seq.add(QStringLiteral("database and browser columns"), [] {
         if (!OpenClientDatabase()) WriteAppLog(QStringLiteral("The database could not be opened"));

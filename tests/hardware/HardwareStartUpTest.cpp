@@ -19,7 +19,7 @@ protected:
     }
 };
 
-TEST_F(HardwareStartUpTest, ZeroesOutsideDemoModeAndAlwaysStartsSampling) {
+TEST_F(HardwareStartUpTest, ZeroesAndStartsSamplingInBothModes) {
     lane->setRaw(lane->wiring().leftBrake, 230);
     EXPECT_TRUE(ZeroAndStartSampling());
     EXPECT_EQ(Zeros().ZeroLeftBrake, 230);
@@ -28,7 +28,7 @@ TEST_F(HardwareStartUpTest, ZeroesOutsideDemoModeAndAlwaysStartsSampling) {
     State().settings.Demo = 1;
     lane->setRaw(lane->wiring().leftBrake, 260);
     EXPECT_TRUE(ZeroAndStartSampling());
-    EXPECT_EQ(Zeros().ZeroLeftBrake, 230) << "no zeroing in demo mode";
+    EXPECT_EQ(Zeros().ZeroLeftBrake, 260) << "the demo lane is zeroed like a board";
     EXPECT_TRUE(lane->sampling());
 }
 
@@ -43,7 +43,9 @@ TEST_F(HardwareStartUpTest, TwoDirectionBenchOnlyWhenTheLaneHasOne) {
     EXPECT_EQ(State().settings.TestOrderReverse, (QStringList{"1", "SPEEDOMETER"}));
     QFile::remove(programDir() + "/setup/TwoDirSetup.ini");
     EXPECT_FALSE(LoadTwoDirectionDevice());
-    EXPECT_EQ(TwoDirectionDevice(), nullptr);
+    ASSERT_NE(TwoDirectionDevice(), nullptr) << "an unwired bench, not the lane's own channels";
+    EXPECT_EQ(TwoDirectionDevice()->channels(0).LeftMotorCH, -1);
+    EXPECT_EQ(TwoDirectionDevice()->channels(1).LeftMotorCH, -1);
 }
 
 TEST_F(HardwareStartUpTest, DemoDataInDemoModeWithEveryFile) {
