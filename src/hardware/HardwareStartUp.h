@@ -8,7 +8,8 @@ namespace pellorin {
 // boards when it reports a second one. The zeroing's result.
 bool ZeroAndStartSampling();
 // With [DEPARTMENT] "Two Direction": reads the bench's files and [TESTORDER_REVERSE] and makes
-// TwoDirectionDevice. False when the lane has no such bench or its setup file is missing.
+// TwoDirectionDevice. False when the lane has no such bench, or when its setup file is missing
+// (the device is then left unwired: every channel -1).
 bool LoadTwoDirectionDevice();
 // In demo mode with every demo file present: reads them into DemoData, its offsets seeded from
 // the clock. False (and no demo data) otherwise.
