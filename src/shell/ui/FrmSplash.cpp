@@ -61,10 +61,31 @@ void FrmSplash::paintEvent(QPaintEvent*) {
     g.setColorAt(0, QColor(0x1b, 0x27, 0x35));
     g.setColorAt(1, QColor(0x0f, 0x15, 0x1c));
     p.fillRect(rect(), g);
-    // The lane seen from above: two roller pairs and the running line.
+    // The brake bench seen from above: a roller pair under each wheel of the axle.
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0x1f, 0xa8, 0xa0, 40));
-    for (int i = 0; i < 4; ++i) p.drawRoundedRect(QRectF(400 + i * 52, 70, 36, 150), 8, 8);
+    const QColor steel(0x5f, 0x7a, 0x8f);
+    for (int side = 0; side < 2; ++side) {
+        const double x = 392 + side * 116;
+        for (int r = 0; r < 2; ++r) {
+            const QRectF roller(x, 78 + r * 58, 88, 28);
+            QLinearGradient shade(roller.topLeft(), roller.bottomLeft());
+            shade.setColorAt(0, steel.darker(220));
+            shade.setColorAt(0.45, steel);
+            shade.setColorAt(1, steel.darker(260));
+            p.setBrush(shade);
+            p.drawRoundedRect(roller, 5, 5);
+        }
+        const QRectF tyre(x + 16, 94, 56, 54);
+        p.setBrush(QColor(0x0b, 0x10, 0x15));
+        p.drawRoundedRect(tyre, 9, 9);
+        p.setPen(QPen(QColor(0x2a, 0x36, 0x42), 2));
+        for (int t = 0; t < 5; ++t) p.drawLine(QPointF(tyre.left() + 6, tyre.top() + 9 + t * 9),
+                                             QPointF(tyre.right() - 6, tyre.top() + 9 + t * 9));
+        p.setPen(Qt::NoPen);
+    }
+    p.setPen(QPen(QColor(0x1f, 0xa8, 0xa0, 150), 3, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(464, 121), QPointF(524, 121));  // the axle
+    p.setPen(Qt::NoPen);
     p.setBrush(kAccent);
     p.drawRect(QRectF(48, 148, 56, 4));
     p.setPen(QPen(kPanelEdge, 1));
