@@ -6,7 +6,7 @@
 #include "platform/Numbers.h"
 #include "results/HandOffSections.h"
 #include "results/Judge.h"
-#include "results/ResultSettings.h"
+#include "common/SharedState.h"
 
 namespace pellorin::handoff {
 

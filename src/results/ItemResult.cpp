@@ -12,7 +12,8 @@
 #include "results/Judge.h"
 #include "results/LaneCommand.h"
 #include "results/ResultCodeFile.h"
-#include "results/ResultSettings.h"
+#include "common/LanguageTexts.h"
+#include "common/SharedState.h"
 #include "results/ValueTexts.h"
 
 namespace pellorin {

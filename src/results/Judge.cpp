@@ -3,7 +3,8 @@
 #include "common/SharedState.h"
 #include "platform/Logs.h"
 #include "platform/Numbers.h"
-#include "results/ResultSettings.h"
+#include "common/LanguageTexts.h"
+#include "common/SharedState.h"
 #include "results/ValueTexts.h"
 
 #include <cmath>
@@ -50,7 +51,7 @@ struct BrakeInputs {
     const VehicleRecord& vehicle;
     const PerAxle<AxleTestState>& axles;
     const BrakeStandard& limits;
-    const ResultSettings& settings;
+    const Settings& settings;
     bool dynamic;
 
     bool motorcycle() const { return vehicle.CarKind == 2 || vehicle.CarKind == 3; }
@@ -182,7 +183,7 @@ bool JudgeBrake(int axle, int side, int phase, int16_t& value, bool dynamic) {
                    QStringLiteral("brake standard %1 is not loaded").arg(st.limits.BrakeStandardIndex));
         return false;
     }
-    const ResultSettings settings = CurrentResultSettings();
+    const Settings& settings = State().settings;
     const BrakeInputs in{st.results.CurrentResults, st.results.CurrentVehicle, st.results.AxleTestStates,
                          *set, settings, dynamic};
     try {

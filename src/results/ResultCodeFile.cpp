@@ -4,7 +4,8 @@
 #include "platform/AppPath.h"
 #include "platform/IniFile.h"
 #include "platform/Numbers.h"
-#include "results/ResultSettings.h"
+#include "common/LanguageTexts.h"
+#include "common/SharedState.h"
 
 namespace pellorin {
 
@@ -65,7 +66,7 @@ QString TempResultPath() { return AppFile(QStringLiteral("\\TestData\\Result\\Te
 
 void WriteStationHeader(const QString& file) {
     using namespace ResultForm;
-    const ResultSettings s = CurrentResultSettings();
+    const Settings& s = State().settings;
     ResultCodeFile f(file);
     f.put(QStringLiteral("2001001"), TextN(s.FactoryName));
     f.put(QStringLiteral("2001002"), TextN(s.FactoryAddress));
@@ -96,7 +97,7 @@ void WriteVehicleInfo(const QString& file, const QString& writer) {
     f.put(QStringLiteral("2003007"), TextN(OneLine(v.RegisterNo)));
     f.put(QStringLiteral("2003008"), TextN(OneLine(v.CarPlateColor)));
     f.put(QStringLiteral("2003009"), OneLine(v.TransportNo));
-    if (v.OilType.isEmpty()) v.OilType = ResultLangText(177);
+    if (v.OilType.isEmpty()) v.OilType = LangText(177, QString());
     f.put(QStringLiteral("2003010"), TextN(OneLine(v.OilType)));
     f.put(QStringLiteral("2004001"), Number(int64_t(v.StoredAxleCount)));
     f.put(QStringLiteral("2004002"), v.Test_Date.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));

@@ -9,7 +9,8 @@
 #include "results/InstrumentJudge.h"
 #include "results/Judge.h"
 #include "results/ResultCodeFile.h"
-#include "results/ResultSettings.h"
+#include "common/LanguageTexts.h"
+#include "common/SharedState.h"
 #include "results/ValueTexts.h"
 
 #include <QFileInfo>
@@ -27,7 +28,7 @@ namespace {
 
 bool TabletInUse() {
     TabletOutput* tablet = Instruments().Tablet;
-    return CurrentResultSettings().UseTablet && tablet && tablet->isConnected();
+    return State().settings.UseTablet && tablet && tablet->isConnected();
 }
 
 // A fault that ends the pass.
@@ -53,7 +54,7 @@ public:
     static QString cell(const QString& text, bool pass) { return cell(text, int(VerdictDigit(pass))); }
 
     QString text() const {
-        auto lang = [](int n) { return ResultLangText(n); };
+        auto lang = [](int n) { return LangText(n, QString()); };
         QString body = cell(QString(), 2) + QLatin1Char('#') + cell(lang(63), 2) + QLatin1Char('#') + cell(lang(64), 2) +
                        QLatin1Char('|');
         QStringList second{cell(QString(), 2)};
@@ -77,7 +78,7 @@ private:
 class ResultPass {
 public:
     explicit ResultPass(const QString& file)
-        : f_(file), st_(State()), rs_(st_.results), r_(rs_.CurrentResults), s_(CurrentResultSettings()) {}
+        : f_(file), st_(State()), rs_(st_.results), r_(rs_.CurrentResults), s_(st_.settings) {}
 
     void run() {
         const PerItem<bool>& done = rs_.ItemDoneFlags;
@@ -120,7 +121,7 @@ private:
     void sideslip() {
         anyResult_ = true;
         const int n = axleCount(RoundHalfEven(r_.AxleSideslip[0]), "sideslip axle");
-        table_.open(RowSideslip, ResultLangText(77));
+        table_.open(RowSideslip, LangText(77, QString()));
         for (int a = 1; a <= n; ++a) {
             const bool pass = counts(JudgeSideslip(a));
             const QString v = Number(r_.AxleSideslip[a]);
@@ -134,9 +135,9 @@ private:
         const int n = axleCount(r_.LeftBrakeForce[0], "brake axle");
         int64_t serviceLeft = 0, serviceRight = 0, parkingLeft = 0, parkingRight = 0;  // wide sums
         const QString unit = QLatin1Char('(') + s_.BrakeUnit + QLatin1Char(')');
-        table_.open(RowDrag, ResultLangText(70));
-        table_.open(RowServiceForces, ResultLangText(68) + unit);
-        table_.open(RowAxleEfficiency, ResultLangText(74));
+        table_.open(RowDrag, LangText(70, QString()));
+        table_.open(RowServiceForces, LangText(68, QString()) + unit);
+        table_.open(RowAxleEfficiency, LangText(74, QString()));
         for (int a = 1; a <= n; ++a) {
             serviceLeft += r_.LeftBrakeForce[a];
             serviceRight += r_.RightBrakeForce[a];
@@ -183,7 +184,7 @@ private:
                 const bool handUnbalancePass = counts(JudgeBrake(a, 1, PhaseHandUnbalance, handUnbalance, false));
                 f_.put(AxleKey("200613", a), Verdict(Number(int64_t(handUnbalance)), handUnbalancePass));
                 if (!parkingRowOpen_) {
-                    table_.open(RowParkingForces, ResultLangText(65) + unit);
+                    table_.open(RowParkingForces, LangText(65, QString()) + unit);
                     parkingRowOpen_ = true;
                 }
                 table_.group(RowParkingForces, {TabletTable::cell(hl, 2),
@@ -202,11 +203,11 @@ private:
         int16_t total = 0, handTotal = 0;
         const bool totalPass = counts(JudgeBrake(1, 0, PhaseTotal, total, false));
         f_.put(QStringLiteral("2006201"), Verdict(Number(int64_t(total)), totalPass));
-        table_.open(RowTotalService, ResultLangText(76));
+        table_.open(RowTotalService, LangText(76, QString()));
         table_.group(RowTotalService, {TabletTable::cell(Number(int64_t(total)), totalPass)});
         const bool handTotalPass = counts(JudgeBrake(1, 0, PhaseHandTotal, handTotal, false));
         f_.put(QStringLiteral("2006202"), Verdict(Number(int64_t(handTotal)), handTotalPass));
-        table_.open(RowTotalParking, ResultLangText(165));
+        table_.open(RowTotalParking, LangText(165, QString()));
         table_.group(RowTotalParking, {TabletTable::cell(Number(int64_t(handTotal)), handTotalPass)});
         f_.put(QStringLiteral("2006203"), Number(serviceLeft + serviceRight));
         f_.put(QStringLiteral("2006204"), Number(parkingLeft));
@@ -221,8 +222,8 @@ private:
         anyResult_ = true;
         const int n = axleCount(r_.LeftWheelWeight[0], "weighed axle");
         int64_t totalWeight = 0;
-        table_.open(RowWheelWeights, ResultLangText(69) + QStringLiteral("(kg)"));
-        table_.open(RowAxleWeights, ResultLangText(72));
+        table_.open(RowWheelWeights, LangText(69, QString()) + QStringLiteral("(kg)"));
+        table_.open(RowAxleWeights, LangText(72, QString()));
         for (int a = 1; a <= n; ++a) {
             const int64_t axleWeight = int64_t(r_.LeftWheelWeight[a]) + r_.RightWheelWeight[a];
             const QString left = Number(int64_t(r_.LeftWheelWeight[a]));
@@ -235,7 +236,7 @@ private:
             table_.group(RowAxleWeights, {TabletTable::cell(Number(axleWeight), 2)});
         }
         f_.put(QStringLiteral("2007030"), Number(totalWeight));
-        table_.open(RowTotalWeight, ResultLangText(73));
+        table_.open(RowTotalWeight, LangText(73, QString()));
         table_.group(RowTotalWeight, {TabletTable::cell(Number(totalWeight), 2)});
         if (rs_.ItemDoneFlags[Suspension]) suspension(n);
     }
@@ -244,7 +245,7 @@ private:
     void suspension(int weighedAxles) {
         const int n = weighedAxles < 2 ? weighedAxles : 2;
         int64_t loads = 0;
-        table_.open(RowSuspension, ResultLangText(103) + QStringLiteral("(%)"));
+        table_.open(RowSuspension, LangText(103, QString()) + QStringLiteral("(%)"));
         for (int a = 1; a <= n; ++a) {
             const QString left = Number(int64_t(r_.SuspensionEff[a][1]));
             const bool leftPass = counts(JudgeSuspension(a, 1, 1));
@@ -280,7 +281,7 @@ private:
             f_.put(QLatin1String(measured[p]), Verdict(Number(r_.SpeedPoint[size_t(p)]), pass));
             f_.put(QLatin1String(nominal[p]), Number(int64_t(dots[p])));
         }
-        table_.open(RowSpeed, ResultLangText(79));
+        table_.open(RowSpeed, LangText(79, QString()));
         table_.group(RowSpeed, {TabletTable::cell(Number(r_.SpeedPoint[1]), firstPass)});
     }
 
@@ -440,7 +441,7 @@ private:
     SharedState& st_;
     ResultState& rs_;
     const RollerResults& r_;
-    const ResultSettings s_;
+    const Settings& s_;
     TabletTable table_;
     bool overall_ = true;
     bool anyResult_ = false;

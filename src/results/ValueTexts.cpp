@@ -5,7 +5,8 @@
 #include "platform/Logs.h"
 #include "platform/Numbers.h"
 #include "results/InstrumentJudge.h"
-#include "results/ResultSettings.h"
+#include "common/LanguageTexts.h"
+#include "common/SharedState.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -19,11 +20,11 @@ uint8_t ForceUnitDecimals(const QString& unit) {
     return 0;  // "N", "KGF" and anything else
 }
 
-uint8_t ForceUnitDecimals() { return ForceUnitDecimals(CurrentResultSettings().BrakeUnit); }
+uint8_t ForceUnitDecimals() { return ForceUnitDecimals(State().settings.BrakeUnit); }
 
 int16_t ForceUnitIsKgf(const QString& unit) { return unit.compare(QLatin1String("KGF"), Qt::CaseInsensitive) == 0 ? 1 : 0; }
 
-int16_t ForceUnitIsKgf() { return ForceUnitIsKgf(CurrentResultSettings().BrakeUnit); }
+int16_t ForceUnitIsKgf() { return ForceUnitIsKgf(State().settings.BrakeUnit); }
 
 QString FormatForce(int32_t value, int decimals) {
     if (decimals == 0) return QString::number(value);
@@ -76,7 +77,7 @@ QString HeadlightOffsetText(int16_t kind, int lamp) {
     const LampResult* l = Lamp(lamp);
     if (!l) return QString();
     const HeadlightCarInfo& info = State().results.HeadlightVehicleInfo;
-    const QString letters = ResultLangText(341).mid(5, 4);
+    const QString letters = LangText(341, QString()).mid(5, 4);
     auto letter = [&letters](int i) { return i < letters.size() ? QString(letters.at(i)) : QString(); };
     float v;
     bool vertical;
@@ -155,13 +156,13 @@ bool ItemVerdict(const QString& item, bool result) {
 }
 
 QString ItemVerdictCaption(bool pass) {
-    if (CurrentResultSettings().Language == QLatin1String("Portuguese"))
+    if (State().settings.Language == QLatin1String("Portuguese"))
         return pass ? QStringLiteral("Resultados dos ensaios: Qualificado") : QStringLiteral("Resultados dos ensaios: Falha");
     return pass ? QStringLiteral("Test Result: PASSED") : QStringLiteral("Test Result: FAILED");
 }
 
 void ShowItemVerdict(const std::function<void(const QString&)>& setCaption, const QString& item, bool result) {
-    if (!CurrentResultSettings().DisplayPassOrFail) return;
+    if (!State().settings.DisplayPassOrFail) return;
     const QString caption = ItemVerdictCaption(ItemVerdict(item, result));
     if (setCaption) setCaption(caption);
     Delay(1500);
