@@ -8,6 +8,7 @@
 
 #include "platform/AppPath.h"
 #include "platform/Clock.h"
+#include "platform/Numbers.h"
 
 namespace pellorin {
 
@@ -22,14 +23,6 @@ void AppendLine(const QString& path, const QString& line) {
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) return;
     f.write((line + QStringLiteral("\r\n")).toUtf8());
-}
-
-// One event, one line: line breaks inside a text become blanks.
-QString OneLine(QString text) {
-    text.replace(QLatin1String("\r\n"), QLatin1String(" "));
-    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return text;
 }
 
 }  // namespace

@@ -323,4 +323,12 @@ float TrimmedMean(std::vector<float>& values, int n) {
 
 float TrimmedMeanVar(std::vector<float>& values, int n) { return TrimmedMean(values, n); }
 
+QString OneLine(const QString& text) {
+    QString out = text;
+    out.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    out.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    out.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return out;
+}
+
 }  // namespace pellorin

@@ -38,6 +38,9 @@ QString StrText(double v, bool single = true);
 // The leading number of a text ("Val"): "." decimal point, blanks skipped, no number gives 0.
 double Val(const QString& text);
 
+// A text on one line of a file or log: each line break (CR LF, CR or LF) becomes a blank.
+QString OneLine(const QString& text);
+
 int16_t MakeWord(uint8_t hi, uint8_t lo);
 uint8_t HighByte(int v);
 uint8_t LowByte(int v);

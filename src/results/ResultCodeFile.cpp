@@ -48,20 +48,6 @@ QString ResultCodeFile::read(const QString& section, const QString& key, int wid
     return ReadIni(section, key, width, path_);
 }
 
-namespace {
-
-// A typed or stored text on one line of the file: a line break becomes a blank, so one remark
-// cannot keep its whole section out of the file.
-QString OneLine(const QString& text) {
-    QString out = text;
-    out.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    out.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    out.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return out;
-}
-
-}  // namespace
-
 QString TempResultPath() { return AppFile(QStringLiteral("\\TestData\\Result\\TempResult.zrd")); }
 
 void WriteStationHeader(const QString& file) {
