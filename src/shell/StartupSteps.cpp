@@ -45,27 +45,25 @@ void CheckRequiredFiles() {
 }  // namespace
 
 namespace {
-std::unique_ptr<SimulatedLane>& DemoLane() {
-    static std::unique_ptr<SimulatedLane> lane;
+// The demo lane while it is the installed board (the board slot owns it).
+SimulatedLane*& DemoLane() {
+    static SimulatedLane* lane = nullptr;
     return lane;
 }
 }  // namespace
 
 void InstallDemoLane() {
-    // A new lane on the clock of this run.
+    // A new lane on the clock of this run, wired as the channel map and read back through the
+    // calibration tables.
     DropDemoLane();
-    // Wired as the channel map, its sensors read back through the calibration tables.
-    DemoLane() = std::make_unique<SimulatedLane>(SimulatedLane::FromChannels(State().channels));
-    DemoLane()->alignSensors(State().calibration);
-    InstallBoardRef(DemoLane().get());
-    InstallPedalMeterRef(DemoLane().get());
+    DemoLane() = &InstallSimulatedLane();
 }
 
 void DropDemoLane() {
     if (!DemoLane()) return;
-    InstallBoardRef(nullptr);
     InstallPedalMeterRef(nullptr);
-    DemoLane().reset();
+    InstallBoard(nullptr);
+    DemoLane() = nullptr;
 }
 
 QString ReadEquipmentSerialNo() {
