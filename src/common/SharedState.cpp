@@ -21,7 +21,8 @@ static std::vector<void (*)()>& Hooks() {
 
 void ResetSharedState() {
     Instance() = std::make_unique<SharedState>();
-    for (auto* reset : Hooks()) reset();
+    // By index: a reset may make another module's state, which registers its hook here.
+    for (size_t i = 0; i < Hooks().size(); ++i) Hooks()[i]();
 }
 
 void AddStateResetHook(void (*reset)()) { Hooks().push_back(reset); }
